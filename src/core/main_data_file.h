@@ -1,0 +1,40 @@
+// ORB.DAT: the settings and the positions in the comma form.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/shell_state.h"
+
+namespace orb {
+
+// Reads values separated by commas or line ends: a quoted value runs to its
+// closing quote, commas included; an unquoted one to the next comma or line
+// end, leading blanks skipped. Running out of values is run-time error 62,
+// a text where a number belongs 13; both name the file.
+class CommaReader {
+ public:
+  CommaReader(std::string content, std::string fileName);
+  bool atEnd();
+  std::string readText();
+  long long readNumber();
+
+ private:
+  std::string content_;
+  std::string fileName_;
+  std::size_t pos_ = 0;
+};
+
+// Writes one comma-form line: values joined by commas, texts in double
+// quotes, ended by CR LF. A text can never hold a double quote: the fields
+// that feed them refuse it, and the writer drops one should it arrive.
+std::string commaLine(const std::vector<std::string>& values);
+std::string quoted(std::string_view text);
+
+// false when ORB.DAT is found nowhere on the search; otherwise settings and
+// positions are filled from dataDirectory + "\ORB.DAT".
+bool loadMainDataFile(Shell& shell);
+void saveMainDataFile(Shell& shell, int lastPosition, int attributeAfter);
+
+}  // namespace orb

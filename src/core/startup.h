@@ -1,0 +1,16 @@
+// The start of the shell: title, the installed directory from the program
+// file's trailer, the password file, the usage-log closing, the data file,
+// the display checks and the mouse.
+#pragma once
+
+#include "core/place.h"
+
+namespace orb {
+
+// Steps 1 to 8, then reloadDataFile.
+Next startUp(Shell& shell);
+// Steps 9 to 15 (the error trap's file-not-found case resumes here): the
+// data file, the display checks, the mouse; then the main menu.
+Next reloadDataFile(Shell& shell);
+
+}  // namespace orb

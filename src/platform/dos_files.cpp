@@ -1,0 +1,457 @@
+#include "platform/dos_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/dos_error.h"
+
+namespace fs = std::filesystem;
+
+namespace platform {
+namespace {
+
+constexpr const char* HIDDEN_XATTR = "user.dos.hidden";
+
+std::string upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+bool validComponent(std::string_view name) {
+  for (char c : name) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 32 || std::strchr("\"*?<>|+=;,[]:", c) != nullptr) return false;
+  }
+  return true;
+}
+
+bool isProgramName(std::string_view name) {
+  if (name.size() < 4) return false;
+  const std::string ext = upper(name.substr(name.size() - 4));
+  return ext == ".EXE" || ext == ".COM";
+}
+
+struct Fd {
+  int fd = -1;
+  ~Fd() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+void writeAll(int fd, std::string_view bytes, const std::string& name) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throwHostError(name, errno);
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+bool hostReadOnly(const fs::path& host) {
+  struct stat st {};
+  return ::stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0;
+}
+
+}  // namespace
+
+std::string DosFiles::DosPath::text() const {
+  std::string out{drive, ':', '\\'};
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    if (i) out += '\\';
+    out += components[i];
+  }
+  return out;
+}
+
+DosFiles::DosFiles(const Machine& machine) : machineFolder_(machine.folder()) {
+  std::error_code ec;
+  const fs::path cwd = fs::weakly_canonical(fs::current_path(ec), ec);
+  std::size_t best = 0;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    if (!driveExists(letter)) continue;
+    std::error_code rootError;
+    const fs::path root = fs::canonical(machineFolder_ / std::string(1, letter), rootError);
+    if (rootError) continue;
+    auto rel = cwd.lexically_relative(root);
+    if (rel.empty() || *rel.begin() == "..") continue;
+    const std::size_t depth = static_cast<std::size_t>(std::distance(root.begin(), root.end()));
+    if (depth <= best) continue;
+    best = depth;
+    currentDrive_ = letter;
+    std::string dir;
+    for (const auto& part : rel) {
+      if (part == ".") continue;
+      dir += '\\';
+      dir += part.string();
+    }
+    currentDirs_[static_cast<std::size_t>(letter - 'A')] = dir;
+  }
+}
+
+bool DosFiles::driveExists(char letter) const {
+  letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+  if (letter < 'A' || letter > 'Z') return false;
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(machineFolder_ / std::string(1, letter), ec));
+}
+
+fs::path DosFiles::driveRoot(char letter) const {
+  const std::string name = std::string(1, letter) + ":";
+  if (!driveExists(letter)) throw DosError(err::PATH_NOT_FOUND, name);
+  const fs::path root = machineFolder_ / std::string(1, letter);
+  std::error_code ec;
+  if (!fs::is_directory(root, ec)) throw DosError(err::DISK_NOT_READY, name);
+  return root;
+}
+
+DosFiles::DosPath DosFiles::absolute(std::string_view dosPath) const {
+  DosPath out;
+  out.drive = currentDrive_;
+  std::string_view rest = dosPath;
+  if (rest.size() >= 2 && rest[1] == ':') {
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(rest[0])));
+    if (letter < 'A' || letter > 'Z') throw DosError(err::BAD_FILE_NAME, std::string(dosPath));
+    out.drive = letter;
+    rest.remove_prefix(2);
+  }
+  auto push = [&](std::string_view part) {
+    if (part.empty() || part == ".") return;
+    if (part == "..") {
+      if (!out.components.empty()) out.components.pop_back();
+      return;
+    }
+    if (!validComponent(part)) throw DosError(err::BAD_FILE_NAME, std::string(dosPath));
+    out.components.emplace_back(part);
+  };
+  auto split = [&](std::string_view text) {
+    std::size_t start = 0;
+    while (start <= text.size()) {
+      std::size_t end = text.find_first_of("\\/", start);
+      if (end == std::string_view::npos) end = text.size();
+      push(text.substr(start, end - start));
+      start = end + 1;
+    }
+  };
+  if (rest.empty() || (rest[0] != '\\' && rest[0] != '/'))
+    split(currentDirs_[static_cast<std::size_t>(out.drive - 'A')]);
+  split(rest);
+  return out;
+}
+
+fs::path DosFiles::mapExisting(const DosPath& path, bool lastMayBeMissing,
+                               const std::string& name) const {
+  fs::path host = driveRoot(path.drive);
+  for (std::size_t i = 0; i < path.components.size(); ++i) {
+    const std::string& part = path.components[i];
+    const bool last = i + 1 == path.components.size();
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(host / part, ec))) {
+      host /= part;
+      continue;
+    }
+    bool found = false;
+    for (fs::directory_iterator it(host, ec), end; !ec && it != end; it.increment(ec)) {
+      const std::string entry = it->path().filename().string();
+      if (sameName(entry, part)) {
+        host /= entry;
+        found = true;
+        break;
+      }
+    }
+    if (found) continue;
+    if (last && lastMayBeMissing) return host / upper(part);
+    throw DosError(last ? err::FILE_NOT_FOUND : err::PATH_NOT_FOUND, name);
+  }
+  return host;
+}
+
+fs::path DosFiles::hostPath(std::string_view dosPath) const {
+  const std::string name(dosPath);
+  const DosPath path = absolute(dosPath);
+  fs::path host = mapExisting(path, true, name);
+  // A missing directory before the last component is a missing path.
+  std::error_code ec;
+  if (!path.components.empty() && !fs::is_directory(host.parent_path(), ec))
+    throw DosError(err::PATH_NOT_FOUND, name);
+  return host;
+}
+
+std::string DosFiles::dosPathOf(const fs::path& hostPath) const {
+  std::error_code ec;
+  const fs::path target = fs::weakly_canonical(hostPath, ec);
+  std::string best;
+  std::size_t bestDepth = 0;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    if (!driveExists(letter)) continue;
+    std::error_code rootError;
+    const fs::path root = fs::canonical(machineFolder_ / std::string(1, letter), rootError);
+    if (rootError) continue;
+    auto rel = target.lexically_relative(root);
+    if (rel.empty() || *rel.begin() == "..") continue;
+    const auto depth = static_cast<std::size_t>(std::distance(root.begin(), root.end()));
+    if (depth <= bestDepth) continue;
+    bestDepth = depth;
+    DosPath path;
+    path.drive = letter;
+    for (const auto& part : rel)
+      if (part != ".") path.components.push_back(part.string());
+    best = path.text();
+  }
+  return best;
+}
+
+void DosFiles::setCurrentDrive(char letter) {
+  letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+  driveRoot(letter);
+  currentDrive_ = letter;
+}
+
+std::string DosFiles::currentDirectory() const { return currentDirectory(currentDrive_); }
+
+std::string DosFiles::currentDirectory(char drive) const {
+  drive = static_cast<char>(std::toupper(static_cast<unsigned char>(drive)));
+  return std::string{drive, ':'} + currentDirs_[static_cast<std::size_t>(drive - 'A')] +
+         (currentDirs_[static_cast<std::size_t>(drive - 'A')].empty() ? "\\" : "");
+}
+
+void DosFiles::changeDirectory(std::string_view dosPath) {
+  const std::string name(dosPath);
+  const DosPath path = absolute(dosPath);
+  fs::path host = mapExisting(path, false, name);
+  std::error_code ec;
+  if (!fs::is_directory(host, ec)) throw DosError(err::PATH_NOT_FOUND, name);
+  // Keep the names as the host spells them.
+  std::string dir;
+  fs::path root = driveRoot(path.drive);
+  for (const auto& part : host.lexically_relative(root)) {
+    if (part == ".") continue;
+    dir += '\\';
+    dir += part.string();
+  }
+  currentDirs_[static_cast<std::size_t>(path.drive - 'A')] = dir;
+}
+
+void DosFiles::makeDirectory(std::string_view dosPath) {
+  const std::string name(dosPath);
+  const DosPath path = absolute(dosPath);
+  if (path.components.empty()) throw DosError(err::PATH_FILE_ACCESS_ERROR, name);
+  const fs::path host = hostPath(dosPath);
+  if (::mkdir(host.c_str(), 0777) != 0) {
+    if (errno == EEXIST) throw DosError(err::PATH_FILE_ACCESS_ERROR, name);
+    throwHostError(name, errno);
+  }
+}
+
+void DosFiles::removeDirectory(std::string_view dosPath) {
+  const std::string name(dosPath);
+  const fs::path host = mapExisting(absolute(dosPath), false, name);
+  if (::rmdir(host.c_str()) != 0) {
+    if (errno == ENOENT) throw DosError(err::PATH_NOT_FOUND, name);
+    throwHostError(name, errno);
+  }
+}
+
+bool DosFiles::fileExists(std::string_view dosPath) const {
+  try {
+    const fs::path host = mapExisting(absolute(dosPath), false, std::string(dosPath));
+    std::error_code ec;
+    const auto status = fs::status(host, ec);
+    return !ec && fs::exists(status) && !fs::is_directory(status);
+  } catch (const DosError&) {
+    return false;
+  }
+}
+
+bool DosFiles::directoryExists(std::string_view dosPath) const {
+  try {
+    const fs::path host = mapExisting(absolute(dosPath), false, std::string(dosPath));
+    std::error_code ec;
+    return fs::is_directory(host, ec);
+  } catch (const DosError&) {
+    return false;
+  }
+}
+
+std::uintmax_t DosFiles::fileSize(std::string_view dosPath) const {
+  const std::string name(dosPath);
+  const fs::path host = mapExisting(absolute(dosPath), false, name);
+  struct stat st {};
+  if (::stat(host.c_str(), &st) != 0) throwHostError(name, errno);
+  if (S_ISDIR(st.st_mode)) throw DosError(err::PATH_FILE_ACCESS_ERROR, name);
+  return static_cast<std::uintmax_t>(st.st_size);
+}
+
+std::string DosFiles::readFile(std::string_view dosPath) const {
+  return readBytes(dosPath, 0, static_cast<std::size_t>(-1));
+}
+
+std::string DosFiles::readBytes(std::string_view dosPath, std::uintmax_t offset,
+                                std::size_t count) const {
+  const std::string name(dosPath);
+  const fs::path host = mapExisting(absolute(dosPath), false, name);
+  Fd file{::open(host.c_str(), O_RDONLY | O_CLOEXEC)};
+  if (file.fd < 0) throwHostError(name, errno);
+  struct stat st {};
+  if (::fstat(file.fd, &st) != 0) throwHostError(name, errno);
+  if (S_ISDIR(st.st_mode)) throw DosError(err::PATH_FILE_ACCESS_ERROR, name);
+  std::string out;
+  const auto size = static_cast<std::uintmax_t>(st.st_size);
+  if (offset >= size) return out;
+  out.resize(static_cast<std::size_t>(std::min<std::uintmax_t>(count, size - offset)));
+  std::size_t done = 0;
+  while (done < out.size()) {
+    const ssize_t n = ::pread(file.fd, out.data() + done, out.size() - done,
+                              static_cast<off_t>(offset + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throwHostError(name, errno);
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  out.resize(done);
+  return out;
+}
+
+void DosFiles::writeFile(std::string_view dosPath, std::string_view bytes) {
+  const std::string name(dosPath);
+  const fs::path host = hostPath(dosPath);
+  std::error_code ec;
+  if (fs::is_directory(host, ec)) throw DosError(err::PATH_FILE_ACCESS_ERROR, name);
+  if (hostReadOnly(host)) throw DosError(err::PATH_FILE_ACCESS_ERROR, name);
+
+  mode_t mode = 0666;
+  struct stat st {};
+  if (::stat(host.c_str(), &st) == 0) {
+    mode = st.st_mode & 07777;
+  } else if (isProgramName(host.filename().string())) {
+    mode = 0777;  // on this machine a .EXE or .COM is a program
+  }
+  const fs::path temp =
+      host.parent_path() / (".~" + host.filename().string() + "." + std::to_string(::getpid()));
+  {
+    Fd out{::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode)};
+    if (out.fd < 0) throwHostError(name, errno);
+    try {
+      writeAll(out.fd, bytes, name);
+      if (::fsync(out.fd) != 0) throwHostError(name, errno);
+    } catch (...) {
+      ::unlink(temp.c_str());
+      throw;
+    }
+    if (::close(out.fd) != 0) {
+      out.fd = -1;
+      const int error = errno;
+      ::unlink(temp.c_str());
+      throwHostError(name, error);
+    }
+    out.fd = -1;
+  }
+  if (::rename(temp.c_str(), host.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(temp.c_str());
+    throwHostError(name, error);
+  }
+}
+
+void DosFiles::appendFile(std::string_view dosPath, std::string_view bytes) {
+  const std::string name(dosPath);
+  const fs::path host = hostPath(dosPath);
+  if (hostReadOnly(host)) throw DosError(err::PATH_FILE_ACCESS_ERROR, name);
+  Fd out{::open(host.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666)};
+  if (out.fd < 0) throwHostError(name, errno);
+  writeAll(out.fd, bytes, name);
+}
+
+void DosFiles::deleteFile(std::string_view dosPath) {
+  const std::string name(dosPath);
+  const fs::path host = mapExisting(absolute(dosPath), false, name);
+  std::error_code ec;
+  if (fs::is_directory(host, ec)) throw DosError(err::PATH_FILE_ACCESS_ERROR, name);
+  if (hostReadOnly(host)) throw DosError(err::PATH_FILE_ACCESS_ERROR, name);
+  if (::unlink(host.c_str()) != 0) throwHostError(name, errno);
+}
+
+void DosFiles::renameFile(std::string_view from, std::string_view to) {
+  const std::string fromName(from);
+  const DosPath source = absolute(from);
+  const DosPath target = absolute(to);
+  const fs::path fromHost = mapExisting(source, false, fromName);
+  if (source.drive != target.drive) throw DosError(err::RENAME_ACROSS_DISKS, std::string(to));
+  const fs::path toHost = hostPath(to);
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(toHost, ec)) && !fs::equivalent(fromHost, toHost, ec))
+    throw DosError(err::FILE_ALREADY_EXISTS, std::string(to));
+  if (::rename(fromHost.c_str(), toHost.c_str()) != 0) throwHostError(fromName, errno);
+}
+
+int DosFiles::attributes(std::string_view dosPath) const {
+  const std::string name(dosPath);
+  const fs::path host = mapExisting(absolute(dosPath), false, name);
+  struct stat st {};
+  if (::stat(host.c_str(), &st) != 0) throwHostError(name, errno);
+  int attributes = 0;
+  if (S_ISDIR(st.st_mode)) attributes |= attr::DIRECTORY;
+  if (!S_ISDIR(st.st_mode) && (st.st_mode & S_IWUSR) == 0) attributes |= attr::READ_ONLY;
+  if (::getxattr(host.c_str(), HIDDEN_XATTR, nullptr, 0) >= 0) attributes |= attr::HIDDEN;
+  return attributes;
+}
+
+void DosFiles::setAttributes(std::string_view dosPath, int attributes) {
+  const std::string name(dosPath);
+  const fs::path host = mapExisting(absolute(dosPath), false, name);
+  struct stat st {};
+  if (::stat(host.c_str(), &st) != 0) throwHostError(name, errno);
+  if (S_ISDIR(st.st_mode)) throw DosError(err::PATH_FILE_ACCESS_ERROR, name);
+  mode_t mode = st.st_mode & 07777;
+  if (attributes & attr::READ_ONLY) {
+    mode &= static_cast<mode_t>(~0222);
+  } else {
+    mode |= S_IWUSR;
+  }
+  if (::chmod(host.c_str(), mode) != 0) throwHostError(name, errno);
+  // Hidden is kept where the file system takes extended attributes.
+  if (attributes & attr::HIDDEN) {
+    ::setxattr(host.c_str(), HIDDEN_XATTR, "1", 1, 0);
+  } else {
+    ::removexattr(host.c_str(), HIDDEN_XATTR);
+  }
+}
+
+std::vector<DosFiles::Entry> DosFiles::listDirectory(std::string_view dosPath) const {
+  const std::string name(dosPath);
+  const fs::path host = mapExisting(absolute(dosPath), false, name);
+  std::vector<Entry> entries;
+  std::error_code ec;
+  for (fs::directory_iterator it(host, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string entry = it->path().filename().string();
+    if (entry.starts_with(".~")) continue;  // a replacement being written
+    Entry e{entry, 0};
+    try {
+      e.attributes = attributes(std::string(dosPath) + "\\" + entry);
+    } catch (const DosError&) {
+    }
+    entries.push_back(std::move(e));
+  }
+  if (ec) throwHostError(name, ec.value());
+  return entries;
+}
+
+}  // namespace platform

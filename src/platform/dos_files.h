@@ -1,0 +1,106 @@
+// DOS file services over the machine's drives. Every path here is a DOS path
+// ("C:\ORB\ORB.DAT", "orbrun.bat", "..\X"); each component is looked up
+// case-insensitively among the names that exist, a new name is created in
+// upper case, and ".." at a drive's root stays there, so no DOS path reaches
+// a host file outside its drive. Every failure throws DosError.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/machine.h"
+
+namespace platform {
+
+namespace attr {
+constexpr int NORMAL = 0;
+constexpr int READ_ONLY = 1;
+constexpr int HIDDEN = 2;
+constexpr int SYSTEM = 4;
+constexpr int DIRECTORY = 16;
+constexpr int ARCHIVE = 32;
+}  // namespace attr
+
+class DosFiles {
+ public:
+  // The current drive and directories start from the host working directory
+  // mapped back through the drives (drive C:, root, when it lies on none).
+  explicit DosFiles(const Machine& machine);
+
+  // Path mapping. hostPath resolves every component that exists; a missing
+  // last component is returned in upper case, a missing directory before it
+  // throws 76. A missing drive throws 76, a drive whose target is missing 71,
+  // characters DOS refuses in names 64.
+  std::filesystem::path hostPath(std::string_view dosPath) const;
+  // The DOS form of a host path lying on one of the drives ("C:\ORB"), or ""
+  // when it lies on none.
+  std::string dosPathOf(const std::filesystem::path& hostPath) const;
+  bool driveExists(char letter) const;
+
+  // Current drive and directory, per drive as on DOS.
+  char currentDrive() const { return currentDrive_; }
+  void setCurrentDrive(char letter);  // throws 76 / 71
+  // "C:\ORB" form, with drive and leading backslash.
+  std::string currentDirectory() const;
+  std::string currentDirectory(char drive) const;
+  void changeDirectory(std::string_view dosPath);  // 76 when missing
+  void makeDirectory(std::string_view dosPath);    // 75 when it exists
+  void removeDirectory(std::string_view dosPath);
+
+  // A directory search admitting every attribute: false, never an error,
+  // when the file, its directory or its drive is missing or not ready.
+  bool fileExists(std::string_view dosPath) const;
+  bool directoryExists(std::string_view dosPath) const;
+  std::uintmax_t fileSize(std::string_view dosPath) const;
+
+  std::string readFile(std::string_view dosPath) const;
+  // count bytes from offset (fewer at the end of the file).
+  std::string readBytes(std::string_view dosPath, std::uintmax_t offset,
+                        std::size_t count) const;
+  // Replaces the file whole: written to a temporary file in the same folder,
+  // flushed and renamed over the old one, so a failed write leaves the old
+  // file as it was. A read-only file refuses with 75, as DOS does, also
+  // when the host would let us write.
+  void writeFile(std::string_view dosPath, std::string_view bytes);
+  // Appends whole lines; the file is created when missing.
+  void appendFile(std::string_view dosPath, std::string_view bytes);
+  void deleteFile(std::string_view dosPath);  // 53 missing, 75 read-only
+  void renameFile(std::string_view from, std::string_view to);  // 58 exists
+
+  // DOS attributes: read-only is the host write permission, hidden lives in
+  // an extended attribute where the file system keeps one.
+  int attributes(std::string_view dosPath) const;
+  void setAttributes(std::string_view dosPath, int attributes);
+
+  // Directory listing of one folder (names as they are on the host).
+  struct Entry {
+    std::string name;
+    int attributes = 0;
+  };
+  std::vector<Entry> listDirectory(std::string_view dosPath) const;
+
+  // Splits "C:\A\B" into drive and components, after applying the current
+  // drive and directory; ".." and "." are resolved. Throws 64 for invalid
+  // names, 76 for a missing drive letter.
+  struct DosPath {
+    char drive = 'C';
+    std::vector<std::string> components;
+    std::string text() const;  // "C:\A\B"
+  };
+  DosPath absolute(std::string_view dosPath) const;
+
+ private:
+  std::filesystem::path driveRoot(char letter) const;  // throws 76 / 71
+  std::filesystem::path mapExisting(const DosPath& path, bool lastMayBeMissing,
+                                    const std::string& name) const;
+
+  std::filesystem::path machineFolder_;
+  char currentDrive_ = 'C';
+  std::array<std::string, 26> currentDirs_{};  // "\ORB" or "" for the root
+};
+
+}  // namespace platform

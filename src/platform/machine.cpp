@@ -1,0 +1,106 @@
+#include "platform/machine.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace platform {
+namespace {
+
+std::string trim(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return {};
+  const auto last = text.find_last_not_of(" \t\r");
+  return text.substr(first, last - first + 1);
+}
+
+[[noreturn]] void bad(const std::filesystem::path& file, int line, const std::string& what) {
+  throw std::runtime_error(file.string() + ":" + std::to_string(line) + ": " + what);
+}
+
+}  // namespace
+
+HardwareDescription readHardwareDescription(const std::filesystem::path& file) {
+  HardwareDescription hw;
+  std::ifstream in(file);
+  if (!in) return hw;
+  std::string text;
+  int lineNumber = 0;
+  while (std::getline(in, text)) {
+    ++lineNumber;
+    if (auto hash = text.find('#'); hash != std::string::npos) text.erase(hash);
+    text = trim(text);
+    if (text.empty()) continue;
+    const auto eq = text.find('=');
+    if (eq == std::string::npos) bad(file, lineNumber, "expected key = value");
+    const std::string key = trim(text.substr(0, eq));
+    const std::string value = trim(text.substr(eq + 1));
+    if (key == "display") {
+      if (value == "color") hw.display = DisplayAdapter::COLOR;
+      else if (value == "mono") hw.display = DisplayAdapter::MONO;
+      else if (value == "color40") hw.display = DisplayAdapter::COLOR_40;
+      else bad(file, lineNumber, "display is color, mono or color40");
+    } else if (key == "mouse") {
+      if (value == "auto") hw.mouseButtons = -1;
+      else if (value == "none") hw.mouseButtons = 0;
+      else if (value.size() == 1 && value[0] >= '1' && value[0] <= '9') hw.mouseButtons = value[0] - '0';
+      else bad(file, lineNumber, "mouse is auto, none or a number of buttons");
+    } else if (key == "dos") {
+      int major = 0, minor = 0;
+      char dot = 0;
+      std::istringstream v(value);
+      if (!(v >> major >> dot >> minor) || dot != '.' || major < 1 || minor < 0 || minor > 99)
+        bad(file, lineNumber, "dos is a version such as 6.22");
+      hw.dosMajor = major;
+      hw.dosMinor = minor;
+    } else if (key == "printer") {
+      if (value != "none" && !value.starts_with("file:") && !value.starts_with("command:"))
+        bad(file, lineNumber, "printer is file:NAME, command:CMD or none");
+      hw.printer = value;
+    } else if (key == "speaker") {
+      if (value == "bell") hw.speaker = SpeakerKind::BELL;
+      else if (value == "off") hw.speaker = SpeakerKind::OFF;
+      else bad(file, lineNumber, "speaker is bell or off");
+    } else {
+      bad(file, lineNumber, "unknown key '" + key + "'");
+    }
+  }
+  return hw;
+}
+
+Machine Machine::open(const std::filesystem::path& folder) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec))
+    throw std::runtime_error("no machine folder at " + folder.string());
+  return Machine(std::filesystem::absolute(folder), readHardwareDescription(folder / CONFIG_FILE));
+}
+
+std::filesystem::path Machine::defaultFolder() {
+  std::filesystem::path data;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+    data = xdg;
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    data = std::filesystem::path(home) / ".local" / "share";
+  } else {
+    data = std::filesystem::current_path();
+  }
+  return data / "orbisel" / "machine";
+}
+
+Machine Machine::openOrCreateDefault() {
+  const auto folder = defaultFolder();
+  std::error_code ec;
+  if (!std::filesystem::exists(folder, ec)) {
+    std::filesystem::create_directories(folder / "C", ec);
+    if (ec) throw std::runtime_error("cannot create the machine folder " + folder.string());
+  }
+  return open(folder);
+}
+
+Machine Machine::fromEnvironment() {
+  if (const char* folder = std::getenv(FOLDER_VARIABLE); folder && *folder) return open(folder);
+  return openOrCreateDefault();
+}
+
+}  // namespace platform
