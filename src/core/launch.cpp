@@ -1,11 +1,177 @@
 #include "core/launch.h"
 
-// Placeholder bodies while the run cycle is being built.
-namespace orb {
+#include <cctype>
 
-Next launchPosition(Shell&, int) { return Next::to(Place::MAIN_MENU); }
-Next launchEntry(Shell&, const LaunchRequest&) { return Next::to(Place::MAIN_MENU); }
-std::optional<Next> askPassword(Shell&) { return std::nullopt; }
-std::optional<Next> askSaveChanges(Shell&) { return std::nullopt; }
+#include "core/main_data_file.h"
+#include "core/password_file.h"
+#include "core/run_batch.h"
+#include "platform/dos_files.h"
+#include "protection/lock_out.h"
+#include "protection/password_entry.h"
+#include "screen/field_editor.h"
+#include "screen/screen_service.h"
+#include "screen/screen_writer.h"
+#include "screen/shared_procedures.h"
+
+namespace orb {
+namespace {
+
+constexpr int REMARK_LENGTH = 60;
+
+// The remark of a launch; nullopt when Esc cancelled it.
+std::optional<std::string> askRemark(Shell& shell) {
+  ScreenWriter screen(shell.pc.console, shell.settings.activeColors);
+  screen.blankRows(22, 24);
+  screen.write(22, 3, "Remark: ", screen.norm());
+  screen.write(23, 3,
+               "[Tab] - Blank Field  [Backspace] - Rub Out       [Left/Right] - Move Cursor",
+               screen.other());
+  screen.write(24, 3,
+               "[Esc] - Cancel             [Ins] - Insert On/Off      [Enter] - Proceed ",
+               screen.other());
+  screen.write(23, 3, "[Tab]", screen.border());
+  screen.write(23, 24, "[Backspace]", screen.border());
+  screen.write(23, 52, "[Left/Right]", screen.border());
+  screen.write(24, 3, "[Esc]", screen.border());
+  screen.write(24, 30, "[Ins]", screen.border());
+  screen.write(24, 57, "[Enter]", screen.border());
+
+  Field field{"", 1, REMARK_LENGTH};
+  const FieldLook look{22, 12, 24, 45, screen.high(), screen.other()};
+  for (;;) {
+    showField(shell, field, look);
+    const platform::Key key = shell.pc.keyboard.read();
+    if (key.is(platform::ascii::ESC)) return std::nullopt;
+    if (key.is(platform::ascii::ENTER)) break;
+    if (key.isExtended() && key.scan() == platform::scan::INS) {
+      shell.insertMode = !shell.insertMode;
+      continue;
+    }
+    if (key.isExtended()) {
+      switch (key.scan()) {
+        case platform::scan::HOME:
+        case platform::scan::END:
+        case platform::scan::DEL:
+        case platform::scan::LEFT:
+        case platform::scan::RIGHT:
+          applyFieldKey(field, key, shell.insertMode);
+          break;
+        default:
+          alertSound(shell);
+      }
+      continue;
+    }
+    const unsigned char ch = key.ch();
+    const bool refused = (ch >= 1 && ch <= 7) || (ch >= 10 && ch <= 12) || (ch >= 14 && ch <= 31) ||
+                         ch >= 123 || ch == 0;
+    if (refused) {
+      alertSound(shell, shell.settings.alertFrequency, 0, shell.settings.alertRepeats);
+      continue;
+    }
+    applyFieldKey(field, key, shell.insertMode);
+  }
+  shell.pc.console.showCursor(false);
+  return field.text;
+}
+
+// Step 8 of the launch: "orbrun" and CR in the first seven slots of the
+// keyboard buffer; the scan-code bytes stay as they are.
+void typeRunCommand(Shell& shell) {
+  static constexpr char COMMAND[] = "orbrun\r";
+  platform::KeyboardBufferImage image = shell.pc.keyboardBuffer.read();
+  image.head = 30;
+  image.tail = 30 + 2 * 7;
+  for (std::size_t i = 0; i < 7; ++i) image.slots[2 * i] = static_cast<std::uint8_t>(COMMAND[i]);
+  shell.pc.keyboardBuffer.write(image);
+}
+
+}  // namespace
+
+Next launchPosition(Shell& shell, int position) {
+  const MenuPosition& p = shell.positions.at(static_cast<std::size_t>(position));
+  if (p.submenuMark == "@") {
+    if (shell.mousePresent) hideMousePointer(shell);
+    return Next::submenu(position);
+  }
+  return Next::launchEntry(requestForPosition(p));
+}
+
+Next launchEntry(Shell& shell, const LaunchRequest& request) {
+  if (shell.mousePresent) hideMousePointer(shell);
+  if (shell.unsavedChanges) {
+    if (auto away = askSaveChanges(shell)) return *away;
+  }
+  std::string remark;
+  if (shell.logRemark) {
+    auto typed = askRemark(shell);
+    if (!typed) return Next::to(Place::MAIN_MENU);
+    remark = *typed;
+  }
+  if (shell.password.protectionOn() && request.protectionMark == "#") {
+    if (auto away = askPassword(shell)) return *away;
+  }
+  shell.pc.files.writeFile(RUN_BATCH_NAME, runBatchText(request, shell.settings));
+  const platform::DateTime now = shell.pc.clock.now();
+  shell.pc.files.appendFile(dataFile(shell.settings, usageLogName(now)),
+                            usageLogEntry(request.loggedTitle, remark, now));
+  ScreenWriter(shell.pc.console, shell.settings.activeColors).clear();
+  typeRunCommand(shell);
+  removeScreenService(shell);
+  return Next::to(Place::END);
+}
+
+std::optional<Next> askPassword(Shell& shell) {
+  ScreenWriter screen(shell.pc.console, shell.settings.activeColors);
+  int wrong = 0;
+  screen.box(9, 25, 13, 54);
+  for (;;) {
+    drawPasswordPrompt(shell, 11, 29, 27, 50);
+    auto entry = readPasswordEntry(shell, 11, 41, EscKey::CANCELS);
+    if (!entry) return Next::to(Place::MAIN_MENU);
+    if (passwordMatches(shell.password, *entry)) {
+      shell.password.knownPassword = *entry;
+      return std::nullopt;
+    }
+    if (wrong == 2) return lockOut(shell);
+    ++wrong;
+    alertSound(shell);
+  }
+}
+
+std::optional<Next> askSaveChanges(Shell& shell) {
+  ScreenWriter screen(shell.pc.console, shell.settings.activeColors);
+  alertSound(shell);
+  screen.box(8, 25, 14, 54);
+  screen.write(9, 27, "Program Information Edit,", screen.other());
+  screen.write(10, 27, "Move, or Swap", screen.other());
+  screen.write(11, 27, "was stored in memory,", screen.other());
+  screen.write(12, 27, "but not saved to disk.", screen.other());
+  screen.write(13, 27, "Save? Ignore? Return?", screen.norm());
+  screen.write(13, 27, "S", screen.border());
+  screen.write(13, 33, "I", screen.border());
+  screen.write(13, 41, "R", screen.border());
+  for (;;) {
+    const platform::Key key = shell.pc.keyboard.read();
+    const int answer = std::toupper(key.ch());
+    if (key.isExtended()) {
+      alertSound(shell);
+      continue;
+    }
+    switch (answer) {
+      case 'S':
+        saveMainDataFile(shell, shell.settings.positionCount,
+                         platform::attr::READ_ONLY | platform::attr::HIDDEN);
+        screen.write(25, 3, std::string(76, ' '), screen.back());
+        shell.unsavedChanges = false;
+        return std::nullopt;
+      case 'I':
+        return std::nullopt;
+      case 'R':
+        return Next::to(Place::MAIN_MENU);
+      default:
+        alertSound(shell);
+    }
+  }
+}
 
 }  // namespace orb

@@ -234,7 +234,13 @@ std::string DosFiles::currentDirectory(char drive) const {
 void DosFiles::changeDirectory(std::string_view dosPath) {
   const std::string name(dosPath);
   const DosPath path = absolute(dosPath);
-  fs::path host = mapExisting(path, false, name);
+  fs::path host;
+  try {
+    host = mapExisting(path, false, name);
+  } catch (const DosError& e) {
+    if (e.code() != err::FILE_NOT_FOUND) throw;
+    throw DosError(err::PATH_NOT_FOUND, name);
+  }
   std::error_code ec;
   if (!fs::is_directory(host, ec)) throw DosError(err::PATH_NOT_FOUND, name);
   // Keep the names as the host spells them.

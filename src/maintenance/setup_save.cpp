@@ -1,0 +1,35 @@
+#include "maintenance/setup_save.h"
+
+#include "core/main_data_file.h"
+#include "platform/dos_files.h"
+#include "screen/screen_writer.h"
+#include "submenu/submenu_file.h"
+
+namespace orb {
+
+Next saveNewSetup(Shell& shell) {
+  ScreenWriter screen(shell.pc.console, shell.settings.activeColors);
+  screen.box(9, 25, 13, 54);
+  screen.write(11, 29, "Saving New Setup...", screen.high());
+  // The data file goes first, so a failure later leaves the new one on disk.
+  saveMainDataFile(shell, shell.settings.positionCount, platform::attr::READ_ONLY);
+  shell.unsavedChanges = false;
+  for (int n = 1; n <= POSITION_COUNT; ++n) {
+    screen.write(11, 27, "Organizing Submenus..." + formatNumber(n, 2), screen.high());
+    auto& pending = shell.pendingSubmenuDeletion[static_cast<std::size_t>(n)];
+    if (pending) {
+      deleteSubmenuFile(shell, n);
+      pending = false;
+    }
+  }
+  if (shell.submenuModeParent != 0) {
+    screen.box(9, 25, 13, 54);
+    screen.write(11, 29, "Saving Submenu...", screen.high());
+    writeSubmenuFile(shell, shell.submenuModeParent);
+    shell.submenuModeParent = 0;
+    shell.unsavedChanges = false;
+  }
+  return Next::to(Place::MAIN_MENU);
+}
+
+}  // namespace orb

@@ -1,0 +1,16 @@
+#include "protection/violation_log.h"
+
+#include "platform/dos_files.h"
+#include "screen/screen_service.h"
+
+namespace orb {
+
+void appendViolationEntry(Shell& shell, const std::string& eventText) {
+  const std::string name = dataFile(shell.settings, "pwlog.orb");
+  fileAttributes(shell.pc, name, platform::attr::NORMAL);
+  const platform::DateTime now = shell.pc.clock.now();
+  shell.pc.files.appendFile(name, eventText + now.dosDate() + " at " + now.dosTime() + ".\r\n");
+  fileAttributes(shell.pc, name, platform::attr::READ_ONLY | platform::attr::HIDDEN);
+}
+
+}  // namespace orb

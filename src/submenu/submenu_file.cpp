@@ -1,0 +1,59 @@
+#include "submenu/submenu_file.h"
+
+#include "core/main_data_file.h"
+#include "platform/dos_files.h"
+#include "screen/screen_service.h"
+
+namespace orb {
+namespace {
+
+std::string pathOf(const Shell& shell, int position) {
+  return dataFile(shell.settings, submenuFileName(position));
+}
+
+}  // namespace
+
+std::string submenuFileName(int position) { return std::to_string(position) + "submnu.dat"; }
+
+void readSubmenuFile(Shell& shell, int position) {
+  const std::string name = pathOf(shell, position);
+  CommaReader reader(shell.pc.files.readFile(name), name);
+  while (!reader.atEnd()) {
+    const long long item = reader.readNumber();
+    SubmenuItem entry;
+    entry.name = reader.readText();
+    entry.directory = reader.readText();
+    entry.execution = reader.readText();
+    if (item >= 1 && item <= SUBMENU_SIZE) shell.submenu[static_cast<std::size_t>(item)] = entry;
+  }
+}
+
+void loadSubmenuForEditing(Shell& shell, int position) {
+  if (findFileOnPath(shell.pc, submenuFileName(position)) != FOUND) return;
+  const std::string name = pathOf(shell, position);
+  fileAttributes(shell.pc, name, platform::attr::NORMAL);
+  readSubmenuFile(shell, position);
+  fileAttributes(shell.pc, name, platform::attr::READ_ONLY);
+}
+
+void writeSubmenuFile(Shell& shell, int position) {
+  const std::string name = pathOf(shell, position);
+  fileAttributes(shell.pc, name, platform::attr::NORMAL);
+  std::string content;
+  for (int i = 1; i <= SUBMENU_SIZE; ++i) {
+    const SubmenuItem& item = shell.submenu[static_cast<std::size_t>(i)];
+    content += commaLine({std::to_string(i), orb::quoted(item.name), orb::quoted(item.directory),
+                          orb::quoted(item.execution)});
+  }
+  shell.pc.files.writeFile(name, content);
+  fileAttributes(shell.pc, name, platform::attr::READ_ONLY);
+}
+
+void deleteSubmenuFile(Shell& shell, int position) {
+  if (findFileOnPath(shell.pc, submenuFileName(position)) != FOUND) return;
+  const std::string name = pathOf(shell, position);
+  fileAttributes(shell.pc, name, platform::attr::NORMAL);
+  shell.pc.files.deleteFile(name);
+}
+
+}  // namespace orb

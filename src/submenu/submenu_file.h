@@ -1,0 +1,21 @@
+// The submenu file of a position: its five entries, one comma-form line
+// each, read-only between uses.
+#pragma once
+
+#include <string>
+
+#include "core/shell_state.h"
+
+namespace orb {
+
+// "7submnu.dat" for position 7.
+std::string submenuFileName(int position);
+
+// Fills the items the file holds into the submenu table; items outside 1 to
+// 5 are ignored.
+void readSubmenuFile(Shell& shell, int position);
+void loadSubmenuForEditing(Shell& shell, int position);
+void writeSubmenuFile(Shell& shell, int position);
+void deleteSubmenuFile(Shell& shell, int position);
+
+}  // namespace orb

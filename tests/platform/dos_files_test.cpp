@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/dos_error.h"
+#include "platform/scripted/scripted_pc.h"
+
+namespace fs = std::filesystem;
+using platform::DosError;
+using platform::scripted::ScriptedPc;
+namespace err = platform::err;
+
+namespace {
+
+int errorOf(const std::function<void()>& operation) {
+  try {
+    operation();
+  } catch (const DosError& e) {
+    return e.code();
+  }
+  return 0;
+}
+
+class DosFilesTest : public ::testing::Test {
+ protected:
+  ScriptedPc machine;
+  platform::DosFiles& files = *machine.files;
+};
+
+TEST_F(DosFilesTest, NamesMatchWhateverTheirCase) {
+  fs::create_directories(machine.drive('C') / "Orb");
+  std::ofstream(machine.drive('C') / "Orb" / "orb.dat") << "x";
+  for (const char* name : {"C:\\ORB\\ORB.DAT", "c:\\orb\\orb.dat", "C:/Orb/Orb.Dat"})
+    EXPECT_EQ(files.hostPath(name), machine.drive('C') / "Orb" / "orb.dat") << name;
+}
+
+TEST_F(DosFilesTest, NewNamesAreCreatedInUpperCase) {
+  files.writeFile("C:\\new.txt", "hello");
+  EXPECT_TRUE(fs::exists(machine.drive('C') / "NEW.TXT"));
+  EXPECT_EQ(files.readFile("c:\\NEW.txt"), "hello");
+}
+
+TEST_F(DosFilesTest, DotDotAtTheRootStaysOnTheDrive) {
+  std::ofstream(machine.folder / "secret") << "outside";
+  EXPECT_EQ(files.hostPath("C:\\..\\..\\secret"), machine.drive('C') / "SECRET");
+  EXPECT_EQ(errorOf([&] { files.readFile("C:\\..\\secret"); }), err::FILE_NOT_FOUND);
+  files.changeDirectory("C:\\..");
+  EXPECT_EQ(files.currentDirectory(), "C:\\");
+}
+
+TEST_F(DosFilesTest, RelativePathsFollowTheCurrentDirectoryOfTheirDrive) {
+  fs::create_directories(machine.drive('C') / "ORB" / "SUB");
+  machine.drive('D');
+  files.changeDirectory("C:\\ORB");
+  files.writeFile("a.txt", "1");
+  files.writeFile("SUB\\..\\b.txt", "2");
+  EXPECT_TRUE(fs::exists(machine.drive('C') / "ORB" / "A.TXT"));
+  EXPECT_TRUE(fs::exists(machine.drive('C') / "ORB" / "B.TXT"));
+  files.setCurrentDrive('D');
+  EXPECT_EQ(files.currentDirectory(), "D:\\");
+  EXPECT_EQ(files.currentDirectory('C'), "C:\\ORB");
+  EXPECT_EQ(files.readFile("C:a.txt"), "1");  // C:'s own current directory
+}
+
+TEST_F(DosFilesTest, FailuresCarryTheirRunTimeNumbers) {
+  fs::create_directory_symlink(machine.folder / "gone", machine.folder / "E");
+  struct Case {
+    const char* what;
+    std::function<void()> operation;
+    int code;
+  };
+  const Case cases[] = {
+      {"missing file", [&] { files.readFile("C:\\NONE.DAT"); }, err::FILE_NOT_FOUND},
+      {"missing directory", [&] { files.readFile("C:\\NODIR\\X.DAT"); }, err::PATH_NOT_FOUND},
+      {"write into a missing directory", [&] { files.writeFile("C:\\NODIR\\X", ""); }, err::PATH_NOT_FOUND},
+      {"missing drive", [&] { files.readFile("Q:\\X.DAT"); }, err::PATH_NOT_FOUND},
+      {"drive not ready", [&] { files.readFile("E:\\X.DAT"); }, err::DISK_NOT_READY},
+      {"invalid name", [&] { files.writeFile("C:\\A+B.TXT", ""); }, err::BAD_FILE_NAME},
+      {"wildcard", [&] { files.readFile("C:\\*.DAT"); }, err::BAD_FILE_NAME},
+      {"cd to nowhere", [&] { files.changeDirectory("C:\\NOWHERE"); }, err::PATH_NOT_FOUND},
+      {"delete missing", [&] { files.deleteFile("C:\\NONE"); }, err::FILE_NOT_FOUND},
+      {"rename missing", [&] { files.renameFile("C:\\NONE", "C:\\OTHER"); }, err::FILE_NOT_FOUND},
+      {"switch to missing drive", [&] { files.setCurrentDrive('Q'); }, err::PATH_NOT_FOUND},
+  };
+  for (const auto& c : cases) EXPECT_EQ(errorOf(c.operation), c.code) << c.what;
+  EXPECT_FALSE(files.fileExists("E:\\X.DAT"));  // a search never fails
+}
+
+TEST_F(DosFilesTest, ReadOnlyFilesRefuseWritesAndDeletesEvenForRoot) {
+  files.writeFile("C:\\ORB.DAT", "old");
+  files.setAttributes("C:\\ORB.DAT", platform::attr::READ_ONLY);
+  EXPECT_EQ(files.attributes("C:\\ORB.DAT") & platform::attr::READ_ONLY, platform::attr::READ_ONLY);
+  EXPECT_EQ(errorOf([&] { files.writeFile("C:\\ORB.DAT", "new"); }), err::PATH_FILE_ACCESS_ERROR);
+  EXPECT_EQ(errorOf([&] { files.deleteFile("C:\\ORB.DAT"); }), err::PATH_FILE_ACCESS_ERROR);
+  EXPECT_EQ(files.readFile("C:\\ORB.DAT"), "old");
+  files.setAttributes("C:\\ORB.DAT", platform::attr::NORMAL);
+  files.writeFile("C:\\ORB.DAT", "new");
+  EXPECT_EQ(files.readFile("C:\\ORB.DAT"), "new");
+}
+
+TEST_F(DosFilesTest, HiddenIsKeptWhereTheFileSystemTakesIt) {
+  files.writeFile("C:\\PW.ORB", "x");
+  files.setAttributes("C:\\PW.ORB", platform::attr::READ_ONLY | platform::attr::HIDDEN);
+  const int attributes = files.attributes("C:\\PW.ORB");
+  EXPECT_TRUE(attributes & platform::attr::READ_ONLY);
+  EXPECT_TRUE(files.fileExists("c:\\pw.orb"));  // found with every attribute
+  files.setAttributes("C:\\PW.ORB", platform::attr::NORMAL);
+  EXPECT_EQ(files.attributes("C:\\PW.ORB"), platform::attr::NORMAL);
+}
+
+TEST_F(DosFilesTest, AFailingReplacementLeavesTheOldFileWhole) {
+  files.writeFile("C:\\ORB.DAT", "the old content");
+  // A folder where the replacement is written makes the save fail.
+  const fs::path dir = machine.drive('C');
+  const fs::path blocker = dir / (".~ORB.DAT." + std::to_string(::getpid()));
+  fs::create_directory(blocker);
+  EXPECT_NE(errorOf([&] { files.writeFile("C:\\ORB.DAT", "new"); }), 0);
+  EXPECT_EQ(files.readFile("C:\\ORB.DAT"), "the old content");
+  fs::remove(blocker);
+  files.writeFile("C:\\ORB.DAT", "new");
+  EXPECT_EQ(files.readFile("C:\\ORB.DAT"), "new");
+  int leftOver = 0;
+  for (const auto& e : fs::directory_iterator(dir)) leftOver += e.path().filename().string().starts_with(".~");
+  EXPECT_EQ(leftOver, 0);
+}
+
+TEST_F(DosFilesTest, ProgramFilesAreCreatedExecutable) {
+  files.writeFile("C:\\ORB.EXE", "#!/bin/sh\n");
+  files.writeFile("C:\\ORB.DAT", "");
+  auto executable = [&](const char* name) {
+    return (fs::status(machine.drive('C') / name).permissions() & fs::perms::owner_exec) != fs::perms::none;
+  };
+  EXPECT_TRUE(executable("ORB.EXE"));
+  EXPECT_FALSE(executable("ORB.DAT"));
+}
+
+TEST_F(DosFilesTest, ReadBytesTakesOnlyThePartAsked) {
+  files.writeFile("C:\\ORB.EXE", std::string(1000, 'x') + "C:\\ORB");
+  EXPECT_EQ(files.fileSize("C:\\ORB.EXE"), 1006u);
+  EXPECT_EQ(files.readBytes("C:\\ORB.EXE", 1000, 67), "C:\\ORB");
+  EXPECT_EQ(files.readBytes("C:\\ORB.EXE", 5000, 67), "");
+}
+
+TEST_F(DosFilesTest, RenameRefusesAnExistingTarget) {
+  files.writeFile("C:\\7SUBMNU.DAT", "a");
+  files.writeFile("C:\\8SUBMNU.DAT", "b");
+  EXPECT_EQ(errorOf([&] { files.renameFile("C:\\7submnu.dat", "C:\\8submnu.dat"); }),
+            err::FILE_ALREADY_EXISTS);
+  files.renameFile("C:\\7submnu.dat", "C:\\9submnu.dat");
+  EXPECT_EQ(files.readFile("C:\\9SUBMNU.DAT"), "a");
+}
+
+TEST_F(DosFilesTest, HostPathsMapBackToDosPaths) {
+  fs::create_directories(machine.drive('C') / "ORB");
+  EXPECT_EQ(files.dosPathOf(machine.drive('C') / "ORB"), "C:\\ORB");
+  EXPECT_EQ(files.dosPathOf(machine.drive('C')), "C:\\");
+  EXPECT_EQ(files.dosPathOf("/"), "");
+}
+
+TEST(ErrorTable, HostErrorsMapToRunTimeNumbers) {
+  const std::pair<int, int> cases[] = {
+      {ENOENT, err::FILE_NOT_FOUND},   {ENOTDIR, err::PATH_NOT_FOUND},
+      {EACCES, err::PATH_FILE_ACCESS_ERROR}, {EROFS, err::PERMISSION_DENIED},
+      {ENOSPC, err::DISK_FULL},        {EDQUOT, err::DISK_FULL},
+      {EMFILE, err::TOO_MANY_FILES},   {EIO, err::DEVICE_IO_ERROR},
+      {ENOMEDIUM, err::DISK_NOT_READY}, {EEXIST, err::FILE_ALREADY_EXISTS},
+      {EXDEV, err::RENAME_ACROSS_DISKS},
+  };
+  for (auto [host, dos] : cases) EXPECT_EQ(platform::errorFromErrno(host), dos) << host;
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/bios.h"
+#include "platform/dos_environment.h"
+#include "platform/machine.h"
+#include "platform/scripted/scripted_pc.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(HardwareDescription, EveryKeyHasADefaultAndIsRead) {
+  platform::scripted::ScriptedPc machine;
+  const fs::path conf = machine.folder / "machine.conf";
+  auto defaults = platform::readHardwareDescription(conf);
+  EXPECT_EQ(defaults.display, platform::DisplayAdapter::COLOR);
+  EXPECT_EQ(defaults.mouseButtons, -1);
+  EXPECT_EQ(defaults.dosMajor, 6);
+  EXPECT_EQ(defaults.dosMinor, 22);
+  std::ofstream(conf) << "# a mono PC\ndisplay = mono\nmouse = 3\ndos = 2.11\nprinter = none\nspeaker = off\n";
+  auto hw = platform::readHardwareDescription(conf);
+  EXPECT_EQ(hw.display, platform::DisplayAdapter::MONO);
+  EXPECT_EQ(hw.mouseButtons, 3);
+  EXPECT_EQ(hw.dosMajor, 2);
+  EXPECT_EQ(hw.dosMinor, 11);
+  EXPECT_EQ(hw.printer, "none");
+  EXPECT_EQ(hw.speaker, platform::SpeakerKind::OFF);
+  EXPECT_EQ(platform::initialVideoMode(hw), 3);
+}
+
+TEST(HardwareDescription, ABadLineIsOneClearError) {
+  platform::scripted::ScriptedPc machine;
+  const fs::path conf = machine.folder / "machine.conf";
+  std::ofstream(conf) << "display = color\ndisplay = purple\n";
+  try {
+    platform::readHardwareDescription(conf);
+    FAIL() << "accepted a bad display";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("machine.conf:2"), std::string::npos) << e.what();
+  }
+}
+
+TEST(KeyboardBuffer, WhatOneProgramTypesTheNextReads) {
+  platform::scripted::ScriptedPc machine;
+  platform::KeyboardBufferFile buffer(machine.folder / "KEYBUF.BIN");
+  EXPECT_TRUE(buffer.read().empty());
+  platform::KeyboardBufferImage image;
+  image.slots[1] = 0x99;  // a scan code left from before
+  const std::string command = "orbrun\r";
+  image.head = 30;
+  image.tail = 44;
+  for (std::size_t i = 0; i < command.size(); ++i) image.slots[2 * i] = static_cast<std::uint8_t>(command[i]);
+  buffer.write(image);
+  const auto keys = buffer.drain();
+  ASSERT_EQ(keys.size(), 7u);
+  std::string typed;
+  for (auto k : keys) typed += static_cast<char>(k[0]);
+  EXPECT_EQ(typed, command);
+  EXPECT_EQ(keys[0][1], 0x99);
+  EXPECT_TRUE(buffer.drain().empty());  // taken once
+}
+
+TEST(DosEnvironment, BlockHoldsEachEntryAndEndsWithAnEmptyOne) {
+  platform::DosEnvironment env;
+  env.set("path", "C:\\DOS;D:\\TOOLS");
+  env.set("COMSPEC", "C:\\COMMAND.COM");
+  env.set("Path", "C:\\ORB");
+  EXPECT_EQ(env.get("PATH"), "C:\\ORB");
+  EXPECT_EQ(env.block(), std::string("PATH=C:\\ORB\0COMSPEC=C:\\COMMAND.COM\0\0", 36));
+  auto back = platform::DosEnvironment::fromBlock(env.block());
+  EXPECT_EQ(back.entries(), env.entries());
+  env.set("PATH", "");
+  EXPECT_FALSE(env.get("PATH"));
+}
+
+TEST(Console, PrintWrapsAndANewLineOnTheLastRowScrolls) {
+  platform::VideoMemory video;
+  platform::Console console(video);
+  console.locate(25, 78);
+  console.print("abc");
+  EXPECT_EQ(video.at(25, 80).ch, 'c');
+  console.print("d");  // past column 80: the page scrolls
+  EXPECT_EQ(video.at(24, 80).ch, 'c');
+  EXPECT_EQ(video.at(25, 1).ch, 'd');
+  video.write(0, 25, 79, "xyz", platform::Colors{});  // runs on no further than the page
+  EXPECT_EQ(video.at(25, 80).ch, 'y');
+}
+
+TEST(Colors, BrightBackgroundsAndBlinkingSurviveTogether) {
+  const auto mono = platform::Colors::of(15, 8);
+  EXPECT_EQ(mono.fore, 15);
+  EXPECT_EQ(mono.back, 8);
+  EXPECT_FALSE(mono.blink);
+  const auto blinking = platform::Colors::of(14 + 16, 1);
+  EXPECT_TRUE(blinking.blink);
+  EXPECT_EQ(blinking.fore, 14);
+  const auto fromByte = platform::Colors::fromAttribute(31);
+  EXPECT_EQ(fromByte.fore, 15);
+  EXPECT_EQ(fromByte.back, 1);
+  EXPECT_TRUE(platform::Colors::fromAttribute(0x9F).blink);
+}
+
+}  // namespace
