@@ -16,8 +16,6 @@
 namespace orb {
 namespace {
 
-constexpr int REMARK_LENGTH = 60;
-
 // The remark of a launch; nullopt when Esc cancelled it.
 std::optional<std::string> askRemark(Shell& shell) {
   ScreenWriter screen(shell.pc.console, shell.settings.activeColors);
@@ -36,40 +34,9 @@ std::optional<std::string> askRemark(Shell& shell) {
   screen.write(24, 30, "[Ins]", screen.border());
   screen.write(24, 57, "[Enter]", screen.border());
 
-  Field field{"", 1, REMARK_LENGTH};
-  const FieldLook look{22, 12, 24, 45, screen.high(), screen.other()};
-  for (;;) {
-    showField(shell, field, look);
-    const platform::Key key = shell.pc.keyboard.read();
-    if (key.is(platform::ascii::ESC)) return std::nullopt;
-    if (key.is(platform::ascii::ENTER)) break;
-    if (key.isExtended() && key.scan() == platform::scan::INS) {
-      shell.insertMode = !shell.insertMode;
-      continue;
-    }
-    if (key.isExtended()) {
-      switch (key.scan()) {
-        case platform::scan::HOME:
-        case platform::scan::END:
-        case platform::scan::DEL:
-        case platform::scan::LEFT:
-        case platform::scan::RIGHT:
-          applyFieldKey(field, key, shell.insertMode);
-          break;
-        default:
-          alertSound(shell);
-      }
-      continue;
-    }
-    const unsigned char ch = key.ch();
-    const bool refused = (ch >= 1 && ch <= 7) || (ch >= 10 && ch <= 12) || (ch >= 14 && ch <= 31) ||
-                         ch >= 123 || ch == 0;
-    if (refused) {
-      alertSound(shell, shell.settings.alertFrequency, 0, shell.settings.alertRepeats);
-      continue;
-    }
-    applyFieldKey(field, key, shell.insertMode);
-  }
+  Field field = openField(fields::REMARK, "");
+  const platform::Key key = editField(shell, field, fields::REMARK);
+  if (key.is(platform::ascii::ESC)) return std::nullopt;
   shell.pc.console.showCursor(false);
   return field.text;
 }
@@ -93,7 +60,7 @@ Next launchPosition(Shell& shell, int position) {
     if (shell.mousePresent) hideMousePointer(shell);
     return Next::submenu(position);
   }
-  return Next::launchEntry(requestForPosition(p));
+  return launchEntry(shell, requestForPosition(p));
 }
 
 Next launchEntry(Shell& shell, const LaunchRequest& request) {

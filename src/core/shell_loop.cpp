@@ -5,6 +5,7 @@
 #include "core/main_menu.h"
 #include "core/startup.h"
 #include "errors/error_trap.h"
+#include "help/help_screen.h"
 #include "maintenance/setup_save.h"
 #include "screen/screen_service.h"
 
@@ -18,8 +19,8 @@ Next run(Shell& shell, const Next& next) {
     case Place::DOS_ACCESS: return accessDos(shell);
     case Place::SAVE_NEW_SETUP: return saveNewSetup(shell);
     case Place::LAUNCH_ENTRY: return launchEntry(shell, next.launch);
+    case Place::HELP_SCREEN: return showHelpScreen(shell);
     // Screens still to come lead back to the main menu.
-    case Place::HELP_SCREEN:
     case Place::CONFIGURATION_SCREEN:
     case Place::REDRAW_CONFIGURATION_SCREEN:
     case Place::SET_RUN_TIME_DIRECTORY:

@@ -80,7 +80,8 @@ std::string DosFiles::DosPath::text() const {
   return out;
 }
 
-DosFiles::DosFiles(const Machine& machine) : machineFolder_(machine.folder()) {
+DosFiles::DosFiles(const Machine& machine)
+    : machineFolder_(machine.folder()), writeProtected_(machine.hardware().writeProtected) {
   std::error_code ec;
   const fs::path cwd = fs::weakly_canonical(fs::current_path(ec), ec);
   std::size_t best = 0;
@@ -110,6 +111,10 @@ bool DosFiles::driveExists(char letter) const {
   if (letter < 'A' || letter > 'Z') return false;
   std::error_code ec;
   return fs::exists(fs::symlink_status(machineFolder_ / std::string(1, letter), ec));
+}
+
+void DosFiles::checkWritable(char drive, const std::string& name) const {
+  if (writeProtected_.find(drive) != std::string::npos) throw DosError(err::PERMISSION_DENIED, name);
 }
 
 fs::path DosFiles::driveRoot(char letter) const {
@@ -257,6 +262,7 @@ void DosFiles::changeDirectory(std::string_view dosPath) {
 void DosFiles::makeDirectory(std::string_view dosPath) {
   const std::string name(dosPath);
   const DosPath path = absolute(dosPath);
+  checkWritable(path.drive, name);
   if (path.components.empty()) throw DosError(err::PATH_FILE_ACCESS_ERROR, name);
   const fs::path host = hostPath(dosPath);
   if (::mkdir(host.c_str(), 0777) != 0) {
@@ -267,6 +273,7 @@ void DosFiles::makeDirectory(std::string_view dosPath) {
 
 void DosFiles::removeDirectory(std::string_view dosPath) {
   const std::string name(dosPath);
+  checkWritable(absolute(dosPath).drive, name);
   const fs::path host = mapExisting(absolute(dosPath), false, name);
   if (::rmdir(host.c_str()) != 0) {
     if (errno == ENOENT) throw DosError(err::PATH_NOT_FOUND, name);
@@ -339,6 +346,7 @@ std::string DosFiles::readBytes(std::string_view dosPath, std::uintmax_t offset,
 void DosFiles::writeFile(std::string_view dosPath, std::string_view bytes) {
   const std::string name(dosPath);
   const fs::path host = hostPath(dosPath);
+  checkWritable(absolute(dosPath).drive, name);
   std::error_code ec;
   if (fs::is_directory(host, ec)) throw DosError(err::PATH_FILE_ACCESS_ERROR, name);
   if (hostReadOnly(host)) throw DosError(err::PATH_FILE_ACCESS_ERROR, name);
@@ -380,6 +388,7 @@ void DosFiles::writeFile(std::string_view dosPath, std::string_view bytes) {
 void DosFiles::appendFile(std::string_view dosPath, std::string_view bytes) {
   const std::string name(dosPath);
   const fs::path host = hostPath(dosPath);
+  checkWritable(absolute(dosPath).drive, name);
   if (hostReadOnly(host)) throw DosError(err::PATH_FILE_ACCESS_ERROR, name);
   Fd out{::open(host.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666)};
   if (out.fd < 0) throwHostError(name, errno);
@@ -389,6 +398,7 @@ void DosFiles::appendFile(std::string_view dosPath, std::string_view bytes) {
 void DosFiles::deleteFile(std::string_view dosPath) {
   const std::string name(dosPath);
   const fs::path host = mapExisting(absolute(dosPath), false, name);
+  checkWritable(absolute(dosPath).drive, name);
   std::error_code ec;
   if (fs::is_directory(host, ec)) throw DosError(err::PATH_FILE_ACCESS_ERROR, name);
   if (hostReadOnly(host)) throw DosError(err::PATH_FILE_ACCESS_ERROR, name);
@@ -401,6 +411,7 @@ void DosFiles::renameFile(std::string_view from, std::string_view to) {
   const DosPath target = absolute(to);
   const fs::path fromHost = mapExisting(source, false, fromName);
   if (source.drive != target.drive) throw DosError(err::RENAME_ACROSS_DISKS, std::string(to));
+  checkWritable(source.drive, fromName);
   const fs::path toHost = hostPath(to);
   std::error_code ec;
   if (fs::exists(fs::symlink_status(toHost, ec)) && !fs::equivalent(fromHost, toHost, ec))
@@ -423,6 +434,7 @@ int DosFiles::attributes(std::string_view dosPath) const {
 void DosFiles::setAttributes(std::string_view dosPath, int attributes) {
   const std::string name(dosPath);
   const fs::path host = mapExisting(absolute(dosPath), false, name);
+  checkWritable(absolute(dosPath).drive, name);
   struct stat st {};
   if (::stat(host.c_str(), &st) != 0) throwHostError(name, errno);
   if (S_ISDIR(st.st_mode)) throw DosError(err::PATH_FILE_ACCESS_ERROR, name);

@@ -98,7 +98,11 @@ class DosFiles {
   std::filesystem::path mapExisting(const DosPath& path, bool lastMayBeMissing,
                                     const std::string& name) const;
 
+  // A write on a write-protected disk fails with 70, as the drive reports.
+  void checkWritable(char drive, const std::string& name) const;
+
   std::filesystem::path machineFolder_;
+  std::string writeProtected_;
   char currentDrive_ = 'C';
   std::array<std::string, 26> currentDirs_{};  // "\ORB" or "" for the root
 };

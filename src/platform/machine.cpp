@@ -1,5 +1,6 @@
 #include "platform/machine.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -62,6 +63,14 @@ HardwareDescription readHardwareDescription(const std::filesystem::path& file) {
       if (value == "bell") hw.speaker = SpeakerKind::BELL;
       else if (value == "off") hw.speaker = SpeakerKind::OFF;
       else bad(file, lineNumber, "speaker is bell or off");
+    } else if (key == "write_protected") {
+      hw.writeProtected.clear();
+      for (char c : value) {
+        if (c == ' ' || c == ',') continue;
+        if (!std::isalpha(static_cast<unsigned char>(c)))
+          bad(file, lineNumber, "write_protected lists drive letters");
+        hw.writeProtected += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      }
     } else {
       bad(file, lineNumber, "unknown key '" + key + "'");
     }

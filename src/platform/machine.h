@@ -22,6 +22,8 @@ struct HardwareDescription {
   // that is switched off.
   std::string printer = "file:LPT1.TXT";
   SpeakerKind speaker = SpeakerKind::BELL;
+  // Drive letters whose disks have the write-protect tab set ("A", "AB").
+  std::string writeProtected;
 };
 
 // Reads machine.conf (key = value, '#' comments). A missing file or key keeps
@@ -47,6 +49,10 @@ class Machine {
   static std::filesystem::path defaultFolder();
   static Machine openOrCreateDefault();
   static Machine fromEnvironment();
+  // A machine with a given description (tests, and tools that make one).
+  static Machine withHardware(const std::filesystem::path& folder, HardwareDescription hardware) {
+    return Machine(folder, std::move(hardware));
+  }
 
   const std::filesystem::path& folder() const { return folder_; }
   const HardwareDescription& hardware() const { return hardware_; }

@@ -26,6 +26,7 @@ int errorOf(const std::function<void()>& operation) {
 
 class DosFilesTest : public ::testing::Test {
  protected:
+  DosFilesTest() { machine.drive('A'); }
   ScriptedPc machine;
   platform::DosFiles& files = *machine.files;
 };
@@ -99,6 +100,23 @@ TEST_F(DosFilesTest, ReadOnlyFilesRefuseWritesAndDeletesEvenForRoot) {
   files.setAttributes("C:\\ORB.DAT", platform::attr::NORMAL);
   files.writeFile("C:\\ORB.DAT", "new");
   EXPECT_EQ(files.readFile("C:\\ORB.DAT"), "new");
+}
+
+TEST_F(DosFilesTest, AWriteProtectedDiskRefusesEveryChange) {
+  files.writeFile("A:\\OLD.TXT", "x");
+  platform::HardwareDescription hw;
+  hw.writeProtected = "A";
+  machine.setHardware(hw);
+  const std::function<void()> changes[] = {
+      [&] { files.writeFile("A:\\NEW.TXT", "y"); },
+      [&] { files.appendFile("A:\\OLD.TXT", "y"); },
+      [&] { files.deleteFile("A:\\OLD.TXT"); },
+      [&] { files.renameFile("A:\\OLD.TXT", "A:\\X.TXT"); },
+      [&] { files.makeDirectory("A:\\DIR"); },
+      [&] { files.setAttributes("A:\\OLD.TXT", platform::attr::READ_ONLY); },
+  };
+  for (const auto& change : changes) EXPECT_EQ(errorOf(change), err::PERMISSION_DENIED);
+  EXPECT_EQ(files.readFile("A:\\OLD.TXT"), "x");
 }
 
 TEST_F(DosFilesTest, HiddenIsKeptWhereTheFileSystemTakesIt) {

@@ -137,8 +137,7 @@ ScriptedPc::~ScriptedPc() {
 }
 
 void ScriptedPc::rebuild() {
-  std::ofstream(folder / Machine::CONFIG_FILE).flush();
-  machine = std::make_unique<Machine>(Machine::open(folder));
+  machine = std::make_unique<Machine>(Machine::withHardware(folder, hardware));
   files = std::make_unique<DosFiles>(*machine);
   keyboardBuffer = std::make_unique<KeyboardBufferFile>(machine->file(Machine::KEYBOARD_BUFFER_FILE));
   pc_ = std::make_unique<Pc>(Pc{hardware, *files, environment,
@@ -148,8 +147,14 @@ void ScriptedPc::rebuild() {
 }
 
 void ScriptedPc::setHardware(HardwareDescription h) {
+  // The Pc handed out stays the same object: programs under test keep it.
   hardware = std::move(h);
-  rebuild();
+  machine = std::make_unique<Machine>(Machine::withHardware(folder, hardware));
+  const std::string dir = files->currentDirectory();
+  *files = DosFiles(*machine);
+  files->changeDirectory(dir);
+  files->setCurrentDrive(dir[0]);
+  pc_->version = DosVersion{hardware.dosMajor, hardware.dosMinor};
 }
 
 ScriptedPc& ScriptedPc::type(std::string_view characters) {

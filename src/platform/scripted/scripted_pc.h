@@ -165,6 +165,7 @@ class ScriptedPc {
   std::filesystem::path drive(char letter);
   void writeHostFile(std::string_view dosPath, std::string_view bytes);
   std::string readHostFile(std::string_view dosPath);
+  // Changes the machine's description; pc() stays the same object.
   void setHardware(HardwareDescription hardware);
 
   // Page 0 as 25 lines of text (code page 437 shown as Unicode), and one row.
