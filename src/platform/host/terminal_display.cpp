@@ -1,0 +1,335 @@
+#include "platform/host/terminal_display.h"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/cp437.h"
+#include "platform/host/cell_style.h"
+
+// Last: curses defines names the standard library uses.
+#define NCURSES_WIDECHAR 1
+#define NCURSES_NOMACROS 1
+#include <curses.h>
+
+namespace platform::host {
+namespace {
+
+// The write end of the claimed display's resize pipe. A signal handler can
+// reach nothing else, so this one value lives outside the display.
+std::atomic<int> resizeSignalFd{-1};
+
+void onResize(int) {
+  const int saved = errno;
+  const int fd = resizeSignalFd.load();
+  if (fd >= 0) {
+    const char byte = 1;
+    [[maybe_unused]] const auto n = ::write(fd, &byte, 1);
+  }
+  errno = saved;
+}
+
+// ncursesw writes Unicode only in a UTF-8 locale; only the character type is
+// touched, so numbers keep their C form.
+void useUtf8() {
+  auto utf8 = [] { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; };
+  if (std::setlocale(LC_CTYPE, "") && utf8()) return;
+  std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+constexpr const char* MOUSE_ON = "\033[?1003h\033[?1006h";
+constexpr const char* MOUSE_OFF = "\033[?1003l\033[?1006l";
+constexpr const char* TOO_SMALL = "Please enlarge the terminal to 80 x 25.";
+
+}  // namespace
+
+TerminalDisplay::TerminalDisplay(const Console& console, const MousePointer& pointer,
+                                 Options options)
+    : console_(console), pointer_(pointer), options_(options) {
+  if (options_.inputFd >= 0 && options_.outputFd >= 0) {
+    inputFd_ = options_.inputFd;
+    outputFd_ = options_.outputFd;
+  } else if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) {
+    inputFd_ = STDIN_FILENO;
+    outputFd_ = STDOUT_FILENO;
+  } else if ((ttyFd_ = ::open("/dev/tty", O_RDWR | O_CLOEXEC)) >= 0) {
+    inputFd_ = outputFd_ = ttyFd_;
+  } else {
+    inputFd_ = STDIN_FILENO;
+    outputFd_ = STDOUT_FILENO;
+  }
+  if (::pipe2(resizePipe_.data(), O_NONBLOCK | O_CLOEXEC) != 0) resizePipe_ = {-1, -1};
+}
+
+TerminalDisplay::~TerminalDisplay() {
+  if (claimed_) release();
+  for (int fd : resizePipe_)
+    if (fd >= 0) ::close(fd);
+  if (ttyFd_ >= 0) ::close(ttyFd_);
+}
+
+void TerminalDisplay::claim() {
+  if (claimed_) return;
+  termiosSaved_ = ::tcgetattr(inputFd_, &savedTermios_) == 0;
+  struct sigaction action{};
+  action.sa_handler = onResize;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  resizeSignalFd.store(resizePipe_[1]);
+  ::sigaction(SIGWINCH, &action, &savedResizeAction_);
+  openScreen();
+  if (screen_ && options_.mouseReports) writeTerminal(MOUSE_ON);
+  if (!screen_ && termiosSaved_) {
+    // No description fits the terminal: keys still come one at a time.
+    termios keys = savedTermios_;
+    ::cfmakeraw(&keys);
+    keys.c_oflag |= OPOST;
+    ::tcsetattr(inputFd_, TCSADRAIN, &keys);
+  }
+  claimed_ = true;
+}
+
+void TerminalDisplay::openScreen() {
+  useUtf8();
+  auto open = [](int fd, const char* mode) {
+    const int copy = ::dup(fd);
+    std::FILE* file = copy >= 0 ? ::fdopen(copy, mode) : nullptr;
+    if (!file && copy >= 0) ::close(copy);
+    return file;
+  };
+  out_ = open(outputFd_, "w");
+  in_ = open(inputFd_, "r");
+  if (!out_ || !in_) {
+    closeScreen();
+    return;
+  }
+  use_tioctl(TRUE);
+  // The terminal's own description first, then ones most terminals follow.
+  for (const char* type : {static_cast<const char*>(nullptr), "xterm-256color", "xterm", "ansi"}) {
+    if (!type && !std::getenv("TERM")) continue;
+    screen_ = newterm(type, out_, in_);
+    if (screen_) break;
+  }
+  if (!screen_) {
+    closeScreen();
+    return;
+  }
+  set_term(screen_);
+  raw();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, FALSE);  // the keyboard decodes the bytes itself
+  meta(stdscr, TRUE);
+  typeahead(-1);  // never cut an update short for waiting input
+  scrollok(stdscr, FALSE);
+  colors_ = 0;
+  if (has_colors() && start_color() == OK) colors_ = COLORS;
+  pairs_.fill(0);
+  nextPair_ = 1;
+  shownValid_ = false;
+  tooSmall_ = false;
+  cursorVisible_ = -1;
+}
+
+void TerminalDisplay::closeScreen() {
+  if (screen_) {
+    endwin();
+    delscreen(screen_);
+    screen_ = nullptr;
+  }
+  if (in_) std::fclose(in_);
+  if (out_) std::fclose(out_);
+  in_ = out_ = nullptr;
+}
+
+void TerminalDisplay::release() {
+  if (!claimed_) return;
+  if (screen_) {
+    if (options_.mouseReports) writeTerminal(MOUSE_OFF);
+    curs_set(1);
+  }
+  closeScreen();
+  if (termiosSaved_) ::tcsetattr(inputFd_, TCSADRAIN, &savedTermios_);
+  ::sigaction(SIGWINCH, &savedResizeAction_, nullptr);
+  resizeSignalFd.store(-1);
+  takeResize();
+  claimed_ = false;
+  printLeftOver();
+}
+
+bool TerminalDisplay::takeResize() {
+  if (resizePipe_[0] < 0) return false;
+  bool resized = false;
+  char bytes[64];
+  while (::read(resizePipe_[0], bytes, sizeof bytes) > 0) resized = true;
+  return resized;
+}
+
+void TerminalDisplay::present() {
+  if (!claimed_) return;
+  const bool resized = takeResize();
+  if (!screen_) return;
+  if (resized) {
+    winsize size{};
+    if (::ioctl(outputFd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+      resizeterm(size.ws_row, size.ws_col);
+    clearok(curscr, TRUE);  // the terminal may have mangled what it showed
+    shownValid_ = false;
+    tooSmall_ = false;
+  }
+  if (LINES < VideoMemory::ROWS || COLS < VideoMemory::COLUMNS) {
+    if (!tooSmall_) showTooSmall();
+    return;
+  }
+  if (tooSmall_) {
+    werase(stdscr);
+    tooSmall_ = false;
+    shownValid_ = false;
+  }
+  const int column = std::min(console_.column(), VideoMemory::COLUMNS);
+  if (shownValid_ && shownGeneration_ == console_.video().generation() &&
+      shownPointer_ == pointer_ && cursorRow_ == console_.row() && cursorColumn_ == column &&
+      cursorVisible_ == (console_.cursorVisible() ? 1 : 0))
+    return;
+  drawCells();
+  placeCursor();
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void TerminalDisplay::showTooSmall() {
+  werase(stdscr);
+  wattrset(stdscr, A_NORMAL);
+  mvwaddnstr(stdscr, 0, 0, TOO_SMALL, std::max(COLS, 1));
+  curs_set(0);
+  cursorVisible_ = -1;
+  wnoutrefresh(stdscr);
+  doupdate();
+  tooSmall_ = true;
+  shownValid_ = false;
+}
+
+void TerminalDisplay::drawCells() {
+  const VideoMemory& video = console_.video();
+  for (int row = 1; row <= VideoMemory::ROWS; ++row) {
+    for (int column = 1; column <= VideoMemory::COLUMNS; ++column) {
+      Cell cell = video.at(row, column);
+      if (pointer_.shown && pointer_.row == row && pointer_.column == column)
+        cell = pointerCell(cell, pointer_.screenMask, pointer_.cursorMask);
+      Cell& shown = shown_[static_cast<std::size_t>((row - 1) * VideoMemory::COLUMNS + column - 1)];
+      if (shownValid_ && shown == cell) continue;
+      drawCell(row, column, cell);
+      shown = cell;
+    }
+  }
+  shownValid_ = true;
+  shownGeneration_ = video.generation();
+  shownPointer_ = pointer_;
+}
+
+void TerminalDisplay::drawCell(int row, int column, const Cell& cell) {
+  const TerminalStyle style = styleOf(cell.colors, colors_);
+  attr_t attributes = A_NORMAL;
+  if (style.bold) attributes |= A_BOLD;
+  if (style.blink) attributes |= A_BLINK;
+  if (style.reverse) attributes |= A_REVERSE;
+  const short pair = colors_ > 0 ? pairFor(style.fore, style.back) : 0;
+  const wchar_t text[2] = {static_cast<wchar_t>(cp437::toUnicode(cell.ch)), L'\0'};
+  cchar_t ch;
+  setcchar(&ch, text, attributes, pair, nullptr);
+  // The bottom right cell of a terminal just as large reports an error but
+  // is written.
+  mvwadd_wch(stdscr, row - 1, column - 1, &ch);
+}
+
+short TerminalDisplay::pairFor(int fore, int back) {
+  short& pair = pairs_[static_cast<std::size_t>((fore & 15) * 16 + (back & 15))];
+  if (pair == 0 && nextPair_ < COLOR_PAIRS) {
+    if (init_pair(nextPair_, static_cast<short>(fore), static_cast<short>(back)) == OK)
+      pair = nextPair_++;
+  }
+  return pair;
+}
+
+void TerminalDisplay::placeCursor() {
+  const int visible = console_.cursorVisible() ? 1 : 0;
+  if (visible != cursorVisible_) {
+    curs_set(visible);
+    cursorVisible_ = visible;
+  }
+  cursorRow_ = console_.row();
+  cursorColumn_ = std::min(console_.column(), VideoMemory::COLUMNS);
+  wmove(stdscr, cursorRow_ - 1, cursorColumn_ - 1);
+}
+
+void TerminalDisplay::haltForever() {
+  present();
+  // A terminal reports its hang-up without being asked to read; anything
+  // else can only tell its end by reading.
+  const bool terminal = ::isatty(inputFd_);
+  for (;;) {
+    pollfd fds[2] = {{inputFd_, static_cast<short>(terminal ? 0 : POLLIN), 0},
+                     {resizePipe_[0], POLLIN, 0}};
+    if (::poll(fds, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) break;
+    if ((fds[0].revents & POLLIN) != 0) {
+      char bytes[256];
+      if (::read(inputFd_, bytes, sizeof bytes) <= 0) break;
+    }
+    if ((fds[1].revents & POLLIN) != 0) present();
+  }
+  std::exit(128 + SIGHUP);
+}
+
+void TerminalDisplay::bell() {
+  if (screen_) {
+    beep();
+  } else {
+    writeTerminal("\a");
+  }
+}
+
+void TerminalDisplay::writeTerminal(const char* bytes) const {
+  std::size_t left = std::strlen(bytes);
+  while (left > 0) {
+    const auto n = ::write(outputFd_, bytes, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes += n;
+    left -= static_cast<std::size_t>(n);
+  }
+}
+
+// The rows above the cursor, as a DOS screen keeps them after the program
+// ends: blank rows at the top and blanks at the ends of rows left out.
+void TerminalDisplay::printLeftOver() const {
+  const VideoMemory& video = console_.video();
+  const int lastRow = console_.column() > 1 ? console_.row() : console_.row() - 1;
+  std::string text;
+  for (int row = 1; row <= lastRow; ++row) {
+    std::string line;
+    for (int column = 1; column <= VideoMemory::COLUMNS; ++column)
+      cp437::appendUtf8(line, cp437::toUnicode(video.at(row, column).ch));
+    line.erase(line.find_last_not_of(' ') + 1);
+    if (text.empty() && line.empty()) continue;
+    text += line;
+    text += "\r\n";
+  }
+  writeTerminal(text.c_str());
+}
+
+}  // namespace platform::host

@@ -1,0 +1,95 @@
+// The terminal as the machine's screen, through ncursesw: shows page 0 of
+// video memory with the console's cursor and the mouse pointer, sending only
+// the cells that changed. The only class that touches curses.
+#pragma once
+
+#include <signal.h>
+#include <termios.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+
+#include "platform/devices.h"
+#include "platform/host/mouse_pointer.h"
+#include "platform/video.h"
+
+struct screen;  // ncurses' SCREEN
+
+namespace platform::host {
+
+class TerminalDisplay final : public Display {
+ public:
+  struct Options {
+    // Turns on the terminal's mouse reports (with motion) while claimed.
+    bool mouseReports = false;
+    // The terminal's descriptors; -1 takes stdin and stdout when both are
+    // terminals, else /dev/tty.
+    int inputFd = -1;
+    int outputFd = -1;
+  };
+
+  // Invariant: console and pointer are borrowed and outlive the display.
+  TerminalDisplay(const Console& console, const MousePointer& pointer, Options options);
+  ~TerminalDisplay() override;
+  TerminalDisplay(const TerminalDisplay&) = delete;
+  TerminalDisplay& operator=(const TerminalDisplay&) = delete;
+
+  void claim() override;
+  void release() override;
+  bool claimed() const override { return claimed_; }
+  void present() override;
+  [[noreturn]] void haltForever() override;
+
+  // Where keys come from, claimed or not.
+  int inputFd() const { return inputFd_; }
+  // Readable when the terminal has changed its size; present() empties it.
+  int resizeFd() const { return resizePipe_[0]; }
+  // One ring of the terminal's bell.
+  void bell();
+
+ private:
+  static constexpr int CELLS = VideoMemory::ROWS * VideoMemory::COLUMNS;
+
+  void openScreen();
+  void closeScreen();
+  bool takeResize();
+  void showTooSmall();
+  void drawCells();
+  void drawCell(int row, int column, const Cell& cell);
+  short pairFor(int fore, int back);
+  void placeCursor();
+  void writeTerminal(const char* bytes) const;
+  void printLeftOver() const;
+
+  const Console& console_;
+  const MousePointer& pointer_;
+  Options options_;
+  int inputFd_ = -1;
+  int outputFd_ = -1;
+  int ttyFd_ = -1;  // /dev/tty when we opened it
+  std::array<int, 2> resizePipe_{-1, -1};
+
+  bool claimed_ = false;
+  screen* screen_ = nullptr;  // null while unclaimed, or when no terminal description fits
+  std::FILE* in_ = nullptr;
+  std::FILE* out_ = nullptr;
+  termios savedTermios_{};
+  bool termiosSaved_ = false;
+  struct sigaction savedResizeAction_{};
+
+  int colors_ = 0;
+  std::array<short, 256> pairs_{};  // terminal fore * 16 + back -> pair, 0 = none yet
+  short nextPair_ = 1;
+
+  // What the terminal shows, to send only what changed.
+  std::array<Cell, CELLS> shown_{};
+  bool shownValid_ = false;
+  bool tooSmall_ = false;
+  std::uint64_t shownGeneration_ = 0;
+  MousePointer shownPointer_{};
+  int cursorRow_ = 0, cursorColumn_ = 0;
+  int cursorVisible_ = -1;  // as last set: 0, 1, or -1 for not yet
+};
+
+}  // namespace platform::host
