@@ -20,9 +20,6 @@ namespace ascii = platform::ascii;
 
 constexpr int BLANKER_IDLE_SECONDS = 300;
 constexpr int SECONDS_PER_DAY = 24 * 60 * 60;
-// The clock gives whole seconds only; waking ten times a second keeps the
-// shown second at most a tenth late and costs nothing measurable.
-constexpr int CLOCK_POLL_MS = 100;
 
 constexpr int TITLE_WIDTH = 21;  // from the pointer column to the closing mark
 constexpr char POINTER_LEFT = '\x10';
@@ -193,7 +190,8 @@ class MainMenu {
         idleStart_ = timeOfDay();
         return Input{Input::Kind::KEY, *key, 0};
       }
-      keyboard.waitForInput(CLOCK_POLL_MS);
+      // Sleep until input comes or the clock reaches its next second.
+      keyboard.waitForInput(1000 - shell_.pc.clock.now().millisecond);
     }
   }
 

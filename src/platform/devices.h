@@ -66,6 +66,7 @@ class Speaker {
 struct DateTime {
   int year = 1980, month = 1, day = 1;
   int hour = 0, minute = 0, second = 0;
+  int millisecond = 0;  // lets a clock display wait exactly for the next second
 
   std::string dosDate() const;  // MM-DD-YYYY
   std::string dosTime() const;  // HH:MM:SS

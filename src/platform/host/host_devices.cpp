@@ -34,11 +34,14 @@ class NoBrokenPipeSignal {
 }  // namespace
 
 DateTime HostClock::now() const {
-  const std::time_t t = std::time(nullptr);
+  timespec ts{};
+  ::clock_gettime(CLOCK_REALTIME, &ts);
+  const std::time_t t = ts.tv_sec;
   std::tm local{};
   ::localtime_r(&t, &local);
-  return DateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                  local.tm_hour,        local.tm_min,     std::min(local.tm_sec, 59)};
+  return DateTime{local.tm_year + 1900, local.tm_mon + 1,     local.tm_mday,
+                  local.tm_hour,        local.tm_min,         std::min(local.tm_sec, 59),
+                  static_cast<int>(ts.tv_nsec / 1000000)};
 }
 
 void HostClock::sleepMs(int ms) {

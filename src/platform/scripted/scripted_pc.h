@@ -24,7 +24,11 @@ struct ScriptEnd : std::runtime_error {
 
 class ScriptedClock final : public Clock {
  public:
-  DateTime now() const override { return now_; }
+  DateTime now() const override {
+    DateTime t = now_;
+    t.millisecond = static_cast<int>(millis_);
+    return t;
+  }
   void sleepMs(int ms) override { advanceMs(ms); }
   void set(DateTime t) { now_ = t; millis_ = 0; }
   // Advances the time of day; past midnight the date moves on by one day.
