@@ -23,8 +23,10 @@ void removeScreenService(Shell& shell);
 void writeCells(platform::Pc& pc, int row, int column, platform::Colors colors, int page,
                 std::string_view cp437);
 
-// Draws the text five rows high from the built-in font; returns the column
-// reached minus 1.
+// Draws the text five rows high from the built-in font, one blank column
+// between glyphs; returns the column reached minus 1. A glyph is drawn only
+// from rows 1-21 and columns 1-77 (elsewhere the text just advances); past
+// column 77 the text goes on at column 1, five rows lower.
 int writeLargeText(platform::Pc& pc, int page, int row, int column, platform::Colors colors,
                    std::string_view text);
 

@@ -1,0 +1,310 @@
+#include "core/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "core/password_file.h"
+#include "core/stored_files.h"
+#include "platform/dos_error.h"
+#include "platform/scripted/scripted_pc.h"
+
+namespace fs = std::filesystem;
+using platform::DisplayAdapter;
+using platform::DosError;
+using platform::scripted::ScriptedPc;
+using platform::scripted::ScriptEnd;
+namespace err = platform::err;
+
+namespace orb {
+namespace {
+
+// What a linker leaves at the end of a program: no colon in the trailer's
+// second place.
+std::string programImage() { return std::string(4000, '\x7f') + "ELF-like end of program."; }
+
+class StartupTest : public ::testing::Test {
+ protected:
+  // Lays the installer's files by hand: ORB.EXE with its trailer and the
+  // first ORB.DAT in the Orbisel directory, which is also the current one.
+  void install(const std::string& trailerDirectory = "C:\\ORB",
+               const std::string& dataDirectory = "C:\\ORB") {
+    if (dataDirectory.size() > 2) fs::create_directories(machine.drive('C') / dataDirectory.substr(3));
+    machine.writeHostFile(dataDirectory + "\\ORB.EXE",
+                          programImage() + stored::directoryTrailer(trailerDirectory));
+    machine.writeHostFile(dataDirectory + "\\ORB.DAT", stored::installerDataFile(trailerDirectory));
+    machine.files->changeDirectory(dataDirectory + "\\");
+  }
+
+  void setAdapter(DisplayAdapter adapter) {
+    platform::HardwareDescription hardware;
+    hardware.display = adapter;
+    machine.setHardware(hardware);  // before install: it renews the drives' state
+  }
+
+  void setDisplayType(const std::string& type) {
+    std::string file = stored::installerDataFile("C:\\ORB");
+    file.replace(file.find("\"DFT\""), 5, "\"" + type + "\"");
+    machine.writeHostFile("C:\\ORB\\ORB.DAT", file);
+  }
+
+  void expectEndedWithTheScreenGivenBack() {
+    EXPECT_FALSE(shell.screenServiceInstalled);
+    EXPECT_EQ(machine.display.claims, 1);
+    EXPECT_EQ(machine.display.releases, 1);
+    EXPECT_FALSE(machine.display.claimed());
+  }
+
+  int errorOf(const std::function<void()>& operation, std::string* fileName = nullptr) {
+    try {
+      operation();
+    } catch (const DosError& e) {
+      if (fileName) *fileName = e.fileName();
+      return e.code();
+    }
+    return 0;
+  }
+
+  ScriptedPc machine;
+  Shell shell{machine.pc()};
+};
+
+TEST_F(StartupTest, AnInstalledShellShowsItsTitleAndLoadsItsData) {
+  install();
+  machine.writeHostFile("C:\\ORB\\pw.orb", makePasswordRecord("ABCDE", "SALT0001", 'Y') + "\r\n");
+  shell.unsavedChanges = true;
+
+  EXPECT_EQ(startUp(shell).place, Place::MAIN_MENU);
+
+  EXPECT_EQ(machine.text(10, 14, 3), "═╦═");
+  EXPECT_EQ(machine.text(13, 14, 3), " ╩ ");
+  EXPECT_EQ(machine.video.at(10, 14).colors, platform::Colors::fromAttribute(31));
+  EXPECT_TRUE(machine.row(23).starts_with("    Copyright (C) "));
+  EXPECT_EQ(machine.video.at(1, 1).colors, platform::Colors::of(15, 1));
+  EXPECT_TRUE(machine.row(24).find_first_not_of(' ') == std::string::npos);
+
+  EXPECT_EQ(shell.settings.installDirectory, "C:\\ORB");
+  EXPECT_EQ(shell.settings.dataDirectory, "C:\\ORB");
+  EXPECT_EQ(shell.settings.positionCount, 34);
+  EXPECT_EQ(shell.positions[1].protectionMark, "#");
+  EXPECT_EQ(shell.settings.activeColors, shell.settings.colorColors);
+  EXPECT_EQ(shell.password.protectionStatus, "OFF");
+  EXPECT_TRUE(shell.password.hasPassword());
+  EXPECT_EQ(shell.dosVersion.major, 6);
+  EXPECT_EQ(shell.dosVersion.minor, 22);
+  EXPECT_FALSE(shell.unsavedChanges);
+  EXPECT_TRUE(shell.screenServiceInstalled);
+  EXPECT_EQ(machine.display.claims, 1);
+  EXPECT_EQ(machine.display.releases, 0);
+}
+
+struct TrailerCase {
+  const char* trailer;  // padded with blanks to 67
+  const char* folder;   // where ORB.EXE and ORB.DAT lie
+  const char* orbiselDirectory;
+};
+
+void PrintTo(const TrailerCase& c, std::ostream* os) { *os << c.trailer; }
+
+class TrailerTest : public StartupTest, public ::testing::WithParamInterface<TrailerCase> {};
+
+TEST_P(TrailerTest, TheOrbiselDirectoryComesFromTheProgramFilesLast67Bytes) {
+  const TrailerCase& c = GetParam();
+  install(c.trailer, c.folder);
+  EXPECT_EQ(startUp(shell).place, Place::MAIN_MENU);
+  EXPECT_EQ(shell.settings.dataDirectory, c.orbiselDirectory);
+  EXPECT_EQ(machine.files->attributes(std::string(c.folder) + "\\ORB.DAT"),
+            platform::attr::READ_ONLY);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TrailerTest,
+                         ::testing::Values(TrailerCase{"C:\\ORB", "C:\\ORB", "C:\\ORB"},
+                                           TrailerCase{"C:", "C:", "C:"},
+                                           TrailerCase{"C:\\", "C:", "C:"}),
+                         [](const auto& param) { return "case" + std::to_string(param.index); });
+
+TEST_F(StartupTest, AProgramFileWithoutTrailerSaysInstallFirstAndEndsAfterAKey) {
+  install();
+  machine.writeHostFile("C:\\ORB\\ORB.EXE", programImage());
+  machine.type("x");
+  EXPECT_EQ(startUp(shell).place, Place::END);
+  EXPECT_EQ(machine.text(12, 2, 54), "You have to install the Orbisel first with ORBINST.EXE");
+  EXPECT_EQ(machine.text(10, 14, 3), "   ");  // the title is cleared
+  EXPECT_EQ(machine.keyboard.keysRead(), 1);
+  expectEndedWithTheScreenGivenBack();
+}
+
+TEST_F(StartupTest, AProgramFileThatCannotHoldATrailerReachesTheTrap) {
+  install();
+  machine.writeHostFile("C:\\ORB\\ORB.EXE", "C:\\ORB");
+  EXPECT_EQ(errorOf([&] { startUp(shell); }), err::INPUT_PAST_END);
+  machine.files->deleteFile("C:\\ORB\\ORB.EXE");
+  std::string name;
+  EXPECT_EQ(errorOf([&] { startUp(shell); }, &name), err::FILE_NOT_FOUND);
+  EXPECT_EQ(name, "orb.exe");
+}
+
+TEST_F(StartupTest, WithoutORBDATTheShellSaysSoAndEndsAfterAKey) {
+  install();
+  machine.files->setAttributes("C:\\ORB\\ORB.DAT", 0);
+  machine.files->deleteFile("C:\\ORB\\ORB.DAT");
+  machine.type("x");
+  EXPECT_EQ(startUp(shell).place, Place::END);
+  EXPECT_EQ(machine.text(12, 3, 28), "Data file ORB.DAT not found.");
+  EXPECT_EQ(machine.text(14, 3, 58), "Check the Orbisel Directory. Or run Install again, please.");
+  EXPECT_EQ(machine.text(16, 3, 21), "Any key to terminate.");
+  EXPECT_EQ(machine.video.at(12, 3).colors, platform::Colors::of(15, 1));
+  EXPECT_EQ(machine.keyboard.keysRead(), 1);
+  expectEndedWithTheScreenGivenBack();
+}
+
+TEST_F(StartupTest, AFortyColumnAdapterEndsTheShellAtOnce) {
+  setAdapter(DisplayAdapter::COLOR_40);
+  install();
+  // No key is scripted: waiting for one would end the test with ScriptEnd.
+  EXPECT_EQ(startUp(shell).place, Place::END);
+  EXPECT_EQ(machine.text(1, 1, 38), "Program will not run on 40X25 screens.");
+  EXPECT_EQ(machine.console.row(), 2);
+  expectEndedWithTheScreenGivenBack();
+}
+
+TEST_F(StartupTest, AnUnknownDisplayTypeIsReportedAndTheBiosModeKept) {
+  install();
+  setDisplayType("VGA");
+  EXPECT_EQ(startUp(shell).place, Place::MAIN_MENU);
+  EXPECT_EQ(machine.text(24, 1, 51), "Problem with monitor identification. Check ORB.DAT.");
+  EXPECT_EQ(machine.text(10, 14, 3), "═╦═");  // on the title screen
+  EXPECT_EQ(shell.settings.activeColors, shell.settings.colorColors);
+  EXPECT_TRUE(machine.display.claimed());
+}
+
+struct DisplayCase {
+  DisplayAdapter adapter;
+  const char* displayType;
+  bool mono;
+  bool known = true;
+};
+
+class DisplayChoiceTest : public StartupTest, public ::testing::WithParamInterface<DisplayCase> {};
+
+TEST_P(DisplayChoiceTest, TheDisplayTypeChoosesTheColourScheme) {
+  setAdapter(GetParam().adapter);
+  install();
+  setDisplayType(GetParam().displayType);
+  ASSERT_EQ(startUp(shell).place, Place::MAIN_MENU);
+  const ShellSettings& s = shell.settings;
+  EXPECT_EQ(s.activeColors, GetParam().mono ? s.monoColors : s.colorColors)
+      << GetParam().displayType;
+  EXPECT_EQ(machine.text(24, 1, 7) == "Problem", !GetParam().known);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DisplayChoiceTest,
+    ::testing::Values(DisplayCase{DisplayAdapter::COLOR, "DFT", false},
+                      DisplayCase{DisplayAdapter::MONO, "DFT", true},
+                      DisplayCase{DisplayAdapter::COLOR, "HGC", true},
+                      DisplayCase{DisplayAdapter::COLOR, "MDA", true},
+                      DisplayCase{DisplayAdapter::COLOR, "B&W", true},
+                      DisplayCase{DisplayAdapter::MONO, "CGA", false},
+                      DisplayCase{DisplayAdapter::MONO, "EGA", false},
+                      DisplayCase{DisplayAdapter::MONO, "XYZ", true, false}),
+    [](const auto& param) { return "case" + std::to_string(param.index); });
+
+struct MouseCase {
+  int buttons;  // 0: no driver
+  const char* mouseType;
+  bool present;
+};
+
+class MouseDetectionTest : public StartupTest, public ::testing::WithParamInterface<MouseCase> {};
+
+TEST_P(MouseDetectionTest, TheDriversButtonsNameTheMouse) {
+  install();
+  machine.mouse.setButtons(GetParam().buttons);
+  ASSERT_EQ(startUp(shell).place, Place::MAIN_MENU);
+  EXPECT_EQ(shell.settings.mouseType, GetParam().mouseType);
+  EXPECT_EQ(shell.mousePresent, GetParam().present);
+  EXPECT_EQ(machine.mouse.resets(), GetParam().present ? 1 : 0);
+  if (GetParam().present) {
+    EXPECT_EQ(machine.mouse.screenMask(), 0x0000);
+    EXPECT_EQ(machine.mouse.cursorMask(), 0x0F1E);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MouseDetectionTest,
+                         ::testing::Values(MouseCase{0, "NOT INSTALLED", false},
+                                           MouseCase{2, "MICROSOFT", true},
+                                           MouseCase{3, "MOUSE SYSTEMS", true},
+                                           MouseCase{1, "?????", true}),
+                         [](const auto& param) { return "buttons" + std::to_string(param.param.buttons); });
+
+struct UsageLogCase {
+  const char* what;
+  const char* logName;
+  std::string content;
+  std::string expected;
+};
+
+void PrintTo(const UsageLogCase& c, std::ostream* os) { *os << c.what; }
+
+class UsageLogTest : public StartupTest, public ::testing::WithParamInterface<UsageLogCase> {};
+
+// The scripted clock stands at 03-15-1988, 14:02:09.
+const std::string BEGUN =
+    "Program: Editor\r\nRemark: Nothing Specified\r\nBegun on 03-15-1988 at 13:40:00\r\n";
+
+TEST_P(UsageLogTest, TheStartClosesTodaysOpenEntryOnly) {
+  const UsageLogCase& c = GetParam();
+  install();
+  const std::string log = std::string("C:\\ORB\\") + c.logName;
+  machine.writeHostFile(log, c.content);
+  ASSERT_EQ(startUp(shell).place, Place::MAIN_MENU);
+  EXPECT_EQ(machine.readHostFile(log), c.expected);
+  if (std::string(c.logName) != "03-15-88.log") {
+    EXPECT_FALSE(machine.files->fileExists("C:\\ORB\\03-15-88.log"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UsageLogTest,
+    ::testing::Values(
+        UsageLogCase{"today's log ending with Begun gets its Ended line", "03-15-88.log", BEGUN,
+                     BEGUN + "Ended on 03-15-1988 at 14:02:09\r\n"},
+        UsageLogCase{"an entry already ended stays as it is", "03-15-88.log",
+                     BEGUN + "Ended on 03-15-1988 at 13:50:00\r\n",
+                     BEGUN + "Ended on 03-15-1988 at 13:50:00\r\n"},
+        UsageLogCase{"a log ending with a remark stays as it is", "03-15-88.log",
+                     "Remark: Begun later, not yet\r\n", "Remark: Begun later, not yet\r\n"},
+        UsageLogCase{"yesterday's log is not touched and today's not created", "03-14-88.log",
+                     BEGUN, BEGUN}),
+    [](const auto& param) { return "case" + std::to_string(param.index); });
+
+TEST_F(StartupTest, WithoutAUsageLogNoneIsCreated) {
+  install();
+  ASSERT_EQ(startUp(shell).place, Place::MAIN_MENU);
+  EXPECT_FALSE(machine.files->fileExists("C:\\ORB\\03-15-88.log"));
+}
+
+TEST_F(StartupTest, TheReloadReplacesWhatMemoryHeld) {
+  install();
+  ASSERT_EQ(startUp(shell).place, Place::MAIN_MENU);
+  shell.positions[3].title = "Unsaved";
+  shell.settings.alertFrequency = 1000;
+  EXPECT_EQ(reloadDataFile(shell).place, Place::MAIN_MENU);
+  EXPECT_EQ(shell.positions[3].title, "");
+  EXPECT_EQ(shell.settings.alertFrequency, 440);
+  EXPECT_EQ(machine.display.claims, 1);
+  EXPECT_TRUE(machine.display.claimed());
+}
+
+TEST_F(StartupTest, ADamagedDataFileReachesTheTrapWithTheScreenStillClaimed) {
+  install();
+  machine.writeHostFile("C:\\ORB\\ORB.DAT", "440,4,\"two\"\r\n");
+  EXPECT_EQ(errorOf([&] { startUp(shell); }), err::TYPE_MISMATCH);
+  EXPECT_TRUE(shell.screenServiceInstalled);
+  EXPECT_TRUE(machine.display.claimed());
+}
+
+}  // namespace
+}  // namespace orb
