@@ -356,12 +356,13 @@ class MainMenu {
       if (auto away = askSaveChanges(shell_)) return *away;
     }
     if (auto away = passwordIfProtected()) return *away;
-    removeScreenService(shell_);
-    // The command interpreter comes back to a plain screen with its cursor.
+    // Cleared before the screen is given back, so nothing of the menu is
+    // left on the command interpreter's screen.
     platform::Console& console = shell_.pc.console;
     console.color(7, 0);
     console.cls();
     console.showCursor(true);
+    removeScreenService(shell_);
     return Next::to(Place::END);
   }
 
