@@ -1,0 +1,56 @@
+#include "platform/host/environment_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/dos_error.h"
+#include "platform/machine.h"
+
+namespace platform::host {
+
+void writeEnvironmentFile(const std::filesystem::path& machineFolder,
+                          const DosEnvironment& environment) {
+  const std::string block = environment.block();
+  const auto file = machineFolder / Machine::ENVIRONMENT_FILE;
+  const auto temp = file.string() + ".new";
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) throwHostError(Machine::ENVIRONMENT_FILE, errno);
+  std::size_t done = 0;
+  while (done < block.size()) {
+    const ssize_t n = ::write(fd, block.data() + done, block.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int error = errno;
+      ::close(fd);
+      ::unlink(temp.c_str());
+      throwHostError(Machine::ENVIRONMENT_FILE, error);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (::close(fd) != 0 || std::rename(temp.c_str(), file.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(temp.c_str());
+    throwHostError(Machine::ENVIRONMENT_FILE, error);
+  }
+}
+
+DosEnvironment readEnvironmentFile(const std::filesystem::path& machineFolder) {
+  const auto file = machineFolder / Machine::ENVIRONMENT_FILE;
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  std::string block;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    block.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return DosEnvironment::fromBlock(block);
+}
+
+}  // namespace platform::host

@@ -1,0 +1,19 @@
+// The DOS environment handed from the command interpreter to the programs
+// it starts, through the machine file ENVIRON.BLK (the block a DOS program
+// finds at its environment segment).
+#pragma once
+
+#include <filesystem>
+
+#include "platform/dos_environment.h"
+
+namespace platform::host {
+
+// Replaces the file in the machine folder whole; throws DosError when it
+// cannot be written.
+void writeEnvironmentFile(const std::filesystem::path& machineFolder,
+                          const DosEnvironment& environment);
+// A missing or unreadable file reads as an empty environment.
+DosEnvironment readEnvironmentFile(const std::filesystem::path& machineFolder);
+
+}  // namespace platform::host

@@ -1,0 +1,202 @@
+#include "platform/host/process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/dos_error.h"
+
+extern char** environ;
+
+namespace platform::host {
+namespace {
+
+constexpr const char* HOST_SHELL = "/bin/sh";
+// Cursor shown, mouse reporting off: what a program that ended badly may
+// have left behind.
+constexpr const char* TERMINAL_RESET = "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l\x1b[?25h";
+
+void writeTerminal(const char* text) {
+  if (!::isatty(STDOUT_FILENO)) return;
+  std::size_t left = std::strlen(text);
+  while (left > 0) {
+    const ssize_t n = ::write(STDOUT_FILENO, text, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    text += n;
+    left -= static_cast<std::size_t>(n);
+  }
+}
+
+// The terminal goes to the child in the given state; ours comes back after.
+class TerminalHandover {
+ public:
+  explicit TerminalHandover(const TerminalState* forChild)
+      : ours_(forChild ? forChild->fd() : -1), active_(forChild && forChild->isTerminal()) {
+    if (!active_) return;
+    forChild->apply();
+    writeTerminal(TERMINAL_RESET);
+  }
+  ~TerminalHandover() {
+    if (!active_) return;
+    ours_.apply();
+    writeTerminal(TERMINAL_RESET);
+  }
+  TerminalHandover(const TerminalHandover&) = delete;
+  TerminalHandover& operator=(const TerminalHandover&) = delete;
+
+ private:
+  TerminalState ours_;
+  bool active_;
+};
+
+// While a child runs, the keyboard's signals are the child's business.
+class KeyboardSignalsIgnored {
+ public:
+  KeyboardSignalsIgnored() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGINT, &ignore, &oldInt_);
+    ::sigaction(SIGQUIT, &ignore, &oldQuit_);
+  }
+  ~KeyboardSignalsIgnored() {
+    // Setting SIG_IGN again drops what arrived meanwhile while blocked, so
+    // a Ctrl-C meant for the child does not reach us afterwards.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGINT, &ignore, nullptr);
+    ::sigaction(SIGQUIT, &ignore, nullptr);
+    ::sigaction(SIGINT, &oldInt_, nullptr);
+    ::sigaction(SIGQUIT, &oldQuit_, nullptr);
+  }
+  KeyboardSignalsIgnored(const KeyboardSignalsIgnored&) = delete;
+  KeyboardSignalsIgnored& operator=(const KeyboardSignalsIgnored&) = delete;
+
+ private:
+  struct sigaction oldInt_ {};
+  struct sigaction oldQuit_ {};
+};
+
+class SpawnSetup {
+ public:
+  explicit SpawnSetup(const ProcessRequest& request) {
+    posix_spawn_file_actions_init(&actions_);
+    posix_spawnattr_init(&attributes_);
+    if (!request.directory.empty())
+      posix_spawn_file_actions_addchdir_np(&actions_, request.directory.c_str());
+    if (request.quiet) {
+      posix_spawn_file_actions_addopen(&actions_, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+      posix_spawn_file_actions_adddup2(&actions_, STDOUT_FILENO, STDERR_FILENO);
+    }
+    // Our descriptors are close-on-exec; this also covers any a library
+    // opened without it.
+    posix_spawn_file_actions_addclosefrom_np(&actions_, STDERR_FILENO + 1);
+    sigset_t all;
+    sigfillset(&all);
+    posix_spawnattr_setsigdefault(&attributes_, &all);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes_, &none);
+    posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  }
+  ~SpawnSetup() {
+    posix_spawn_file_actions_destroy(&actions_);
+    posix_spawnattr_destroy(&attributes_);
+  }
+  SpawnSetup(const SpawnSetup&) = delete;
+  SpawnSetup& operator=(const SpawnSetup&) = delete;
+
+  const posix_spawn_file_actions_t* actions() const { return &actions_; }
+  const posix_spawnattr_t* attributes() const { return &attributes_; }
+
+ private:
+  posix_spawn_file_actions_t actions_{};
+  posix_spawnattr_t attributes_{};
+};
+
+std::vector<char*> pointers(std::vector<std::string>& strings) {
+  std::vector<char*> out;
+  out.reserve(strings.size() + 1);
+  for (auto& s : strings) out.push_back(s.data());
+  out.push_back(nullptr);
+  return out;
+}
+
+}  // namespace
+
+TerminalState::TerminalState(int fd) : fd_(fd) {
+  termios settings{};
+  if (fd >= 0 && ::isatty(fd) && ::tcgetattr(fd, &settings) == 0) settings_ = settings;
+}
+
+void TerminalState::apply() const {
+  if (settings_) ::tcsetattr(fd_, TCSADRAIN, &*settings_);
+}
+
+int runProcess(const ProcessRequest& request) {
+  std::vector<std::string> argv{request.program.string()};
+  argv.insert(argv.end(), request.arguments.begin(), request.arguments.end());
+  std::vector<std::string> envp = request.environment;
+  auto argvPointers = pointers(argv);
+  auto envPointers = pointers(envp);
+
+  const SpawnSetup setup(request);
+  const KeyboardSignalsIgnored signalsIgnored;
+  const TerminalHandover handover(request.terminal);
+  pid_t pid = -1;
+  const int error = ::posix_spawn(&pid, request.program.c_str(), setup.actions(),
+                                  setup.attributes(), argvPointers.data(), envPointers.data());
+  if (error != 0) throwHostError(request.program.string(), error);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return 128;
+  }
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return 128;
+}
+
+int runShellLine(const std::string& line, const std::filesystem::path& directory,
+                 const std::vector<std::string>& environment, const TerminalState* terminal) {
+  return runProcess({HOST_SHELL, {"-c", line}, directory, environment, terminal, false});
+}
+
+bool hostCommandExists(const std::string& word, const std::filesystem::path& directory,
+                       const std::vector<std::string>& environment) {
+  try {
+    return runProcess({HOST_SHELL, {"-c", "command -v -- \"$1\"", "sh", word}, directory,
+                       environment, nullptr, true}) == 0;
+  } catch (const DosError&) {
+    return false;
+  }
+}
+
+std::vector<std::string> hostEnvironment() {
+  std::vector<std::string> out;
+  for (char** entry = environ; entry && *entry; ++entry) out.emplace_back(*entry);
+  return out;
+}
+
+std::vector<std::string> withVariable(std::vector<std::string> environment,
+                                      const std::string& name, const std::string& value) {
+  const std::string prefix = name + "=";
+  std::erase_if(environment, [&](const std::string& e) { return e.starts_with(prefix); });
+  environment.push_back(prefix + value);
+  return environment;
+}
+
+std::filesystem::path currentExecutable() {
+  std::error_code ec;
+  auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return "/proc/self/exe";
+  return self;
+}
+
+}  // namespace platform::host

@@ -1,0 +1,65 @@
+// Starting host programs from the machine: a host executable or a host shell
+// line, in a given directory with a given environment, waited for. The
+// terminal is handed to the child in the state the caller found it at its
+// start and taken back afterwards; Ctrl-C goes to the child, not to us.
+#pragma once
+
+#include <termios.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::host {
+
+// The settings of a terminal at one moment. On a descriptor that is no
+// terminal it holds nothing and apply() does nothing.
+class TerminalState {
+ public:
+  explicit TerminalState(int fd);
+
+  bool isTerminal() const { return settings_.has_value(); }
+  int fd() const { return fd_; }
+  void apply() const;
+
+ private:
+  int fd_;
+  std::optional<termios> settings_;
+};
+
+struct ProcessRequest {
+  std::filesystem::path program;         // the host executable
+  std::vector<std::string> arguments;    // argv[1] onwards
+  std::filesystem::path directory;       // working directory of the child
+  std::vector<std::string> environment;  // the child's whole environment
+  // The terminal state the child gets (null: the terminal is left alone).
+  const TerminalState* terminal = nullptr;
+  // Standard output and error go to /dev/null (probes).
+  bool quiet = false;
+};
+
+// Runs the program and waits for it. Returns its exit code, or 128 + the
+// signal that ended it, as a shell reports it. Throws DosError when the
+// program cannot be started at all (missing, not an executable).
+int runProcess(const ProcessRequest& request);
+
+// The host shell's command line, through /bin/sh -c.
+int runShellLine(const std::string& line, const std::filesystem::path& directory,
+                 const std::vector<std::string>& environment, const TerminalState* terminal);
+
+// Whether the host shell knows the command word (command -v), looked up
+// from the directory with the environment's PATH.
+bool hostCommandExists(const std::string& word, const std::filesystem::path& directory,
+                       const std::vector<std::string>& environment);
+
+// The environment this program was started with, as "NAME=value" entries.
+std::vector<std::string> hostEnvironment();
+// The entries with NAME set to value (replaced or added).
+std::vector<std::string> withVariable(std::vector<std::string> environment,
+                                      const std::string& name, const std::string& value);
+
+// The real path of the running program.
+std::filesystem::path currentExecutable();
+
+}  // namespace platform::host

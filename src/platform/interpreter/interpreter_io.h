@@ -1,0 +1,31 @@
+// The interpreter's screen and keyboard, apart from the type-ahead buffer
+// (which the interpreter reads itself, first): the terminal in dosrun, a
+// recorder in tests.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform::interpreter {
+
+struct LineInput {
+  enum class Kind { LINE, CANCELLED, END };
+  Kind kind = Kind::END;
+  std::string text;  // the line without its line end
+};
+
+class InterpreterIo {
+ public:
+  virtual ~InterpreterIo() = default;
+  virtual void write(std::string_view text) = 0;
+  virtual void clearScreen() = 0;
+  // One line typed at the prompt; CANCELLED for Ctrl-C, END when the input
+  // has ended.
+  virtual LineInput readLine() = 0;
+  // One key, not echoed; nothing when the input has ended.
+  virtual std::optional<std::uint8_t> readKey() = 0;
+};
+
+}  // namespace platform::interpreter

@@ -1,0 +1,160 @@
+#include "platform/interpreter/terminal_io.h"
+
+#include <poll.h>
+#include <sys/signalfd.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace platform::interpreter {
+namespace {
+
+constexpr std::uint8_t ESC = 27;
+
+// A terminal left raw by a program that ended badly cannot take a line:
+// give it back line editing, echo and the keyboard signals.
+int madeFitForLines(int fd) {
+  termios settings{};
+  if (!::isatty(fd) || ::tcgetattr(fd, &settings) != 0) return fd;
+  const tcflag_t wanted = ICANON | ECHO | ISIG;
+  if ((settings.c_lflag & wanted) != wanted || (settings.c_oflag & OPOST) == 0) {
+    settings.c_lflag |= wanted | ECHOE | ECHOK;
+    settings.c_iflag |= ICRNL;
+    settings.c_oflag |= OPOST | ONLCR;
+    ::tcsetattr(fd, TCSADRAIN, &settings);
+  }
+  return fd;
+}
+
+void writeAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+}  // namespace
+
+TerminalIo::TerminalIo()
+    : found_(STDIN_FILENO),
+      working_(madeFitForLines(STDIN_FILENO)),
+      inputIsTerminal_(::isatty(STDIN_FILENO) != 0),
+      outputIsTerminal_(::isatty(STDOUT_FILENO) != 0) {
+  sigset_t interrupt;
+  sigemptyset(&interrupt);
+  sigaddset(&interrupt, SIGINT);
+  ::sigprocmask(SIG_BLOCK, &interrupt, &oldMask_);
+  interruptFd_ = ::signalfd(-1, &interrupt, SFD_CLOEXEC | SFD_NONBLOCK);
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGQUIT, &ignore, &oldQuit_);
+}
+
+TerminalIo::~TerminalIo() {
+  found_.apply();
+  if (interruptFd_ >= 0) ::close(interruptFd_);
+  ::sigaction(SIGQUIT, &oldQuit_, nullptr);
+  ::sigprocmask(SIG_SETMASK, &oldMask_, nullptr);
+}
+
+void TerminalIo::write(std::string_view text) { writeAll(STDOUT_FILENO, text); }
+
+void TerminalIo::clearScreen() {
+  if (outputIsTerminal_) write("\x1b[H\x1b[2J");
+}
+
+void TerminalIo::readMore() {
+  char buffer[4096];
+  const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+  if (n > 0) {
+    pending_.append(buffer, static_cast<std::size_t>(n));
+  } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+    ended_ = true;
+  }
+}
+
+LineInput TerminalIo::readLine() {
+  for (;;) {
+    if (const auto end = pending_.find('\n'); end != std::string::npos) {
+      std::string line = pending_.substr(0, end);
+      pending_.erase(0, end + 1);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      return {LineInput::Kind::LINE, std::move(line)};
+    }
+    if (ended_) {
+      if (!pending_.empty()) {
+        std::string line = std::move(pending_);
+        pending_.clear();
+        return {LineInput::Kind::LINE, std::move(line)};
+      }
+      if (inputIsTerminal_ && outputIsTerminal_) write("\n");
+      return {LineInput::Kind::END, {}};
+    }
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {interruptFd_, POLLIN, 0}};
+    if (::poll(fds, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      ended_ = true;
+      continue;
+    }
+    if (fds[1].revents & POLLIN) {
+      signalfd_siginfo info{};
+      while (::read(interruptFd_, &info, sizeof info) > 0) {
+      }
+      pending_.clear();
+      write("\n");
+      return {LineInput::Kind::CANCELLED, {}};
+    }
+    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) readMore();
+  }
+}
+
+std::optional<std::uint8_t> TerminalIo::takePending() {
+  if (pending_.empty()) return std::nullopt;
+  const auto key = static_cast<std::uint8_t>(pending_.front());
+  pending_.erase(0, 1);
+  return key;
+}
+
+std::optional<std::uint8_t> TerminalIo::readKey() {
+  if (auto key = takePending()) return key;
+  if (ended_) return std::nullopt;
+  if (!inputIsTerminal_) {
+    readMore();
+    return takePending();
+  }
+  termios line{};
+  if (::tcgetattr(STDIN_FILENO, &line) != 0) return std::nullopt;
+  termios raw = line;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+  std::optional<std::uint8_t> key;
+  unsigned char byte = 0;
+  ssize_t n;
+  do {
+    n = ::read(STDIN_FILENO, &byte, 1);
+  } while (n < 0 && errno == EINTR);
+  if (n == 1) {
+    key = byte;
+    if (byte == ESC) {
+      // The rest of a function key's sequence belongs to this key.
+      raw.c_cc[VMIN] = 0;
+      raw.c_cc[VTIME] = 1;
+      ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+      char rest[16];
+      while (::read(STDIN_FILENO, rest, sizeof rest) > 0) {
+      }
+    }
+  } else {
+    ended_ = true;
+  }
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &line);
+  return key;
+}
+
+}  // namespace platform::interpreter

@@ -1,0 +1,154 @@
+// Batch files and typed commands against what the interpreter shows and
+// where it leaves the current directory.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "test_machine.h"
+
+namespace interpreter_test {
+namespace {
+
+struct BatchCase {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> files;  // DOS path, lines
+  std::vector<std::string> typed;
+  std::string typeAhead;  // keys waiting in the buffer at the start
+  std::string shown;      // everything the interpreter showed
+  std::string directory;  // the current directory afterwards
+};
+
+const std::vector<BatchCase>& batchCases() {
+  static const std::vector<BatchCase> cases = {
+      {"echo on shows each line after the prompt",
+       {{"C:\\T.BAT", "echo hi\nrem a note\n"}},
+       {"t"}, "",
+       "C:\\>t\n\nC:\\>echo hi\nhi\n\nC:\\>rem a note\n\nC:\\>", "C:\\"},
+      {"@ hides its own line only",
+       {{"C:\\T.BAT", "@echo hi\necho there\n"}},
+       {"t"}, "",
+       "C:\\>t\nhi\n\nC:\\>echo there\nthere\n\nC:\\>", "C:\\"},
+      {"echo off as first line hides the rest",
+       {{"C:\\T.BAT", "echo off\necho a\necho b\n"}},
+       {"t"}, "",
+       "C:\\>t\n\nC:\\>echo off\na\nb\n\nC:\\>", "C:\\"},
+      {"echo alone tells the state, echo. an empty line",
+       {{"C:\\T.BAT", "@echo off\necho\necho.\necho on\necho"}},
+       {"t"}, "",
+       "C:\\>t\nECHO is off\n\n\nC:\\>echo\nECHO is on\n\nC:\\>", "C:\\"},
+      {"echo off at the prompt hides the prompt until echo on",
+       {},
+       {"echo off", "echo hi", "echo on", "echo x"}, "",
+       "C:\\>echo off\necho hi\nhi\necho on\n\nC:\\>echo x\nx\n\nC:\\>", "C:\\"},
+      {"an empty line gives the prompt again without a gap",
+       {},
+       {"", "echo x"}, "",
+       "C:\\>\nC:\\>echo x\nx\n\nC:\\>", "C:\\"},
+      {"set, path and %VAR%",
+       {{"C:\\T.BAT",
+         "@echo off\nset GREETING=hello\necho %GREETING% world, 100%%\nset GREETING=\n"
+         "echo [%GREETING%]\npath c:\\bin;C:\\DOS\npath\npath ;\npath\n"}},
+       {"t"}, "",
+       "C:\\>t\nhello world, 100%\n[]\nPATH=C:\\BIN;C:\\DOS\nNo Path\n\nC:\\>", "C:\\"},
+      {"set alone lists the environment, set without = is refused",
+       {},
+       {"set x=1", "set", "set y"}, "",
+       "C:\\>set x=1\n\nC:\\>set\nCOMSPEC=C:\\COMMAND.COM\nX=1\n\nC:\\>set y\nSyntax error\n\nC:\\>",
+       "C:\\"},
+      {"typed lines are not expanded, batch lines are",
+       {{"C:\\T.BAT", "@echo %COMSPEC%"}},
+       {"echo %COMSPEC%", "t"}, "",
+       "C:\\>echo %COMSPEC%\n%COMSPEC%\n\nC:\\>t\nC:\\COMMAND.COM\n\nC:\\>", "C:\\"},
+      {"batch parameters",
+       {{"C:\\T.BAT", "@echo %0 got %1 and %2 [%3]"}},
+       {"t one,two"}, "",
+       "C:\\>t one,two\nt got one and two []\n\nC:\\>", "C:\\"},
+      {"cd and drive changes, per drive as on DOS",
+       {{"C:\\SUB\\KEEP.TXT", ""}, {"D:\\X\\KEEP.TXT", ""},
+        {"C:\\T.BAT",
+         "@echo off\ncd sub\ncd\nD:\ncd x\ncd\ncd C:\ncd ..\\nosuch\nC:\ncd\nQ:\ncd Q:\\\n"}},
+       {"t"}, "",
+       "C:\\>t\nC:\\SUB\nD:\\X\nC:\\SUB\nInvalid directory\nC:\\SUB\n"
+       "Invalid drive specification\nInvalid drive specification\n\nC:\\SUB>",
+       "C:\\SUB"},
+      {"cd.. and cd\\ forms",
+       {{"C:\\SUB\\DEEP\\KEEP.TXT", ""}},
+       {"cd sub\\deep", "cd..", "cd\\", "chdir sub"}, "",
+       "C:\\>cd sub\\deep\n\nC:\\SUB\\DEEP>cd..\n\nC:\\SUB>cd\\\n\nC:\\>chdir sub\n\nC:\\SUB>",
+       "C:\\SUB"},
+      {"call returns, a batch file started without call does not",
+       {{"C:\\A.BAT", "@echo off\necho a1\ncall b\necho a2\nc\necho a3\n"},
+        {"C:\\B.BAT", "echo b\n"},
+        {"C:\\C.BAT", "echo c\n"}},
+       {"a"}, "",
+       "C:\\>a\na1\nb\na2\nc\n\nC:\\>", "C:\\"},
+      {"a chain inside a called file comes back to the caller",
+       {{"C:\\A.BAT", "@echo off\ncall b\necho back in a\n"},
+        {"C:\\B.BAT", "c\necho not reached\n"},
+        {"C:\\C.BAT", "echo in c\n"}},
+       {"a"}, "",
+       "C:\\>a\nin c\nback in a\n\nC:\\>", "C:\\"},
+      {"pause takes its key from the type-ahead buffer",
+       {{"C:\\T.BAT", "@echo off\npause\necho after\n"}},
+       {}, "t\rx",
+       "C:\\>t\nPress any key to continue . . .\nafter\n\nC:\\>", "C:\\"},
+      {"Ctrl-C at pause offers to end the batch job",
+       {{"C:\\T.BAT", "@echo off\npause\necho after\n"}},
+       {}, "t\r\x03y",
+       "C:\\>t\nPress any key to continue . . .\n^C\nTerminate batch job (Y/N)? Y\n\nC:\\>",
+       "C:\\"},
+      {"exit in a batch file ends the interpreter",
+       {{"C:\\T.BAT", "@echo off\necho before\nexit\necho after\n"}},
+       {"t", "echo never read"}, "",
+       "C:\\>t\nbefore\n", "C:\\"},
+      {"exit at the prompt ends the interpreter",
+       {},
+       {"exit", "echo never read"}, "",
+       "C:\\>exit\n", "C:\\"},
+      {"a command found nowhere is a bad command",
+       {{"C:\\T.BAT", "@nosuchcommand_q7 with arguments\n@echo next"}},
+       {"nosuchcommand_q7", "t"}, "",
+       "C:\\>nosuchcommand_q7\nBad command or file name\n\nC:\\>t\nBad command or file name\n"
+       "next\n\nC:\\>",
+       "C:\\"},
+      {"mode is accepted, labels are passed over",
+       {{"C:\\T.BAT", "@echo off\n:start\nmode mono\necho done\n"}},
+       {"t"}, "",
+       "C:\\>t\ndone\n\nC:\\>", "C:\\"},
+      {"the prompt follows PROMPT",
+       {},
+       {"prompt $n$g", "prompt"}, "",
+       "C:\\>prompt $n$g\n\nC>prompt\n\nC:\\>", "C:\\"},
+      {"cls clears, and the next prompt needs no gap",
+       {},
+       {"cls", "echo x"}, "",
+       "C:\\>cls\n<CLS>C:\\>echo x\nx\n\nC:\\>", "C:\\"},
+  };
+  return cases;
+}
+
+class BatchTable : public testing::TestWithParam<BatchCase> {};
+
+TEST_P(BatchTable, ShowsAndEndsWhereDosWould) {
+  const BatchCase& c = GetParam();
+  TestMachine machine;
+  for (const auto& [path, lines] : c.files) machine.file(path, lines);
+  if (!c.typeAhead.empty()) machine.typeAhead(c.typeAhead);
+  EXPECT_EQ(machine.run(c.typed), c.shown);
+  EXPECT_EQ(machine.pc.files->currentDirectory(), c.directory);
+}
+
+std::string caseName(const testing::TestParamInfo<BatchCase>& param) {
+  std::string name;
+  for (const char* p = param.param.name; *p; ++p)
+    name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Interpreter, BatchTable, testing::ValuesIn(batchCases()), caseName);
+
+}  // namespace
+}  // namespace interpreter_test

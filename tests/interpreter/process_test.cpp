@@ -1,0 +1,193 @@
+// Starting host programs: exit status, signals, descriptors, the terminal
+// around a child, and the shell-side start of the interpreter.
+#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "platform/dos_error.h"
+#include "platform/host/environment_file.h"
+#include "platform/host/host_command_shell.h"
+#include "platform/host/process.h"
+#include "test_machine.h"
+
+namespace interpreter_test {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::host::runShellLine;
+using testing::HasSubstr;
+
+std::string readText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Sets a host variable for one test and puts the old value back.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, std::optional<std::string> value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) {
+      ::setenv(name, value->c_str(), 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  ~ScopedVariable() {
+    if (old_) {
+      ::setenv(name_, old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(Process, ReportsTheExitStatusAsAShellDoes) {
+  struct Case {
+    const char* line;
+    int status;
+  };
+  // Ctrl-C must end the child even though we ignore it while it runs.
+  const Case cases[] = {{"exit 0", 0}, {"exit 3", 3}, {"kill -INT $$; exit 9", 130},
+                        {"kill -QUIT $$; exit 9", 131}, {"kill -TERM $$", 143}};
+  TestMachine machine;  // a folder of its own for any core file
+  for (const auto& c : cases)
+    EXPECT_EQ(runShellLine(c.line, machine.pc.folder, platform::host::hostEnvironment(), nullptr),
+              c.status)
+        << c.line;
+}
+
+TEST(Process, RunsInTheDirectoryWithTheGivenEnvironmentOnly) {
+  TestMachine machine;
+  const fs::path folder = fs::canonical(machine.pc.folder);
+  runShellLine(R"sh(pwd -P > out.txt; echo "[$FOO][$HOME]" >> out.txt)sh", folder,
+               {"FOO=bar", "PATH=/usr/bin:/bin"}, nullptr);
+  EXPECT_EQ(readText(folder / "out.txt"), folder.string() + "\n[bar][]\n");
+}
+
+TEST(Process, LeaksNoDescriptorToTheChild) {
+  TestMachine machine;
+  const int leaked = ::open("/dev/null", O_RDONLY);  // deliberately without O_CLOEXEC
+  ASSERT_GE(leaked, 0);
+  runShellLine("ls /proc/self/fd > fds.txt", machine.pc.folder, platform::host::hostEnvironment(),
+               nullptr);
+  ::close(leaked);
+  // ls itself holds the listing open as descriptor 3.
+  EXPECT_EQ(readText(machine.pc.folder / "fds.txt"), "0\n1\n2\n3\n");
+}
+
+TEST(Process, AProgramThatCannotStartThrows) {
+  TestMachine machine;
+  const fs::path text = machine.pc.folder / "TEXT.EXE";
+  std::ofstream(text) << "not a program\n";
+  fs::permissions(text, fs::perms::owner_all);
+  for (const fs::path& program : {machine.pc.folder / "MISSING.EXE", text}) {
+    EXPECT_THROW(platform::host::runProcess({program, {}, machine.pc.folder, {}, nullptr, false}),
+                 platform::DosError)
+        << program;
+  }
+}
+
+// A pseudo-terminal whose state the test sets and a child reads.
+class PseudoTerminal {
+ public:
+  PseudoTerminal() {
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
+    name_ = ::ptsname(master_);
+    slave_ = ::open(name_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  }
+  ~PseudoTerminal() {
+    if (slave_ >= 0) ::close(slave_);
+    if (master_ >= 0) ::close(master_);
+  }
+  bool ready() const { return slave_ >= 0; }
+  int fd() const { return slave_; }
+  const std::string& name() const { return name_; }
+  bool canonical() const {
+    termios t{};
+    ::tcgetattr(slave_, &t);
+    return (t.c_lflag & ICANON) != 0;
+  }
+  void makeRaw() const {
+    termios t{};
+    ::tcgetattr(slave_, &t);
+    ::cfmakeraw(&t);
+    ::tcsetattr(slave_, TCSANOW, &t);
+  }
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+  std::string name_;
+};
+
+TEST(Process, ChildGetsTheTerminalAsFoundAndOursComesBack) {
+  PseudoTerminal terminal;
+  if (!terminal.ready()) GTEST_SKIP() << "no pseudo-terminal here";
+  ASSERT_TRUE(terminal.canonical());
+  const platform::host::TerminalState atStart(terminal.fd());
+  terminal.makeRaw();  // as a full-screen program keeps it
+
+  TestMachine machine;
+  runShellLine("stty -a -F " + terminal.name() + " > stty.txt", machine.pc.folder,
+               platform::host::hostEnvironment(), &atStart);
+  const std::string seen = readText(machine.pc.folder / "stty.txt");
+  EXPECT_THAT(seen, HasSubstr(" icanon"));
+  EXPECT_THAT(seen, testing::Not(HasSubstr("-icanon")));
+  EXPECT_FALSE(terminal.canonical()) << "our raw state is put back after the child";
+}
+
+TEST(HostCommandShell, StartsTheInterpreterInTheCurrentDirectoryWithTheEnvironment) {
+  TestMachine machine;
+  const fs::path fake = machine.pc.folder / "fake-dosrun";
+  std::ofstream(fake) << "#!/bin/sh\n"
+                         "{ pwd -P; echo \"$@\"; echo \"$DOSMACHINE\"; "
+                         "tr '\\000' '\\n' < \"$DOSMACHINE/ENVIRON.BLK\"; } > \"$DOSMACHINE/shell.txt\"\n";
+  fs::permissions(fake, fs::perms::owner_all);
+  machine.file("C:\\SUB\\KEEP.TXT", "");
+  machine.pc.files->changeDirectory("C:\\SUB");
+  machine.pc.environment.set("COMSPEC", "C:\\COMMAND.COM");
+  machine.pc.environment.set("FOO", "bar");
+  const ScopedVariable dosrun("DOSRUN", fake.string());
+  const ScopedVariable folder("DOSMACHINE", machine.pc.folder.string());
+
+  platform::host::HostCommandShell shell;
+  shell.attach(*machine.pc.files, machine.pc.environment);
+  shell.runInteractive();
+
+  EXPECT_EQ(machine.readMachineFile("shell.txt"),
+            machine.hostFolder("C:\\SUB").string() + "\n--child\n" + machine.pc.folder.string() +
+                "\nCOMSPEC=C:\\COMMAND.COM\nFOO=bar\n\n");
+}
+
+TEST(HostCommandShell, WithoutAnInterpreterThrowsFileNotFound) {
+  TestMachine machine;
+  const ScopedVariable dosrun("DOSRUN", std::nullopt);
+  const ScopedVariable path("PATH", machine.pc.folder.string());
+  const ScopedVariable folder("DOSMACHINE", machine.pc.folder.string());
+  platform::host::HostCommandShell shell;
+  try {
+    shell.runInteractive();
+    FAIL() << "no interpreter, yet it ran";
+  } catch (const platform::DosError& error) {
+    EXPECT_EQ(error.code(), platform::err::FILE_NOT_FOUND);
+  }
+}
+
+}  // namespace
+}  // namespace interpreter_test

@@ -1,0 +1,107 @@
+#include "test_machine.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "platform/interpreter/prompt_loop.h"
+
+namespace fs = std::filesystem;
+
+namespace interpreter_test {
+
+platform::interpreter::LineInput RecordingIo::readLine() {
+  if (lines.empty()) return {platform::interpreter::LineInput::Kind::END, {}};
+  std::string line = lines.front();
+  lines.pop_front();
+  output += line + "\n";
+  return {platform::interpreter::LineInput::Kind::LINE, line};
+}
+
+std::optional<std::uint8_t> RecordingIo::readKey() {
+  if (keys.empty()) return std::nullopt;
+  const std::uint8_t key = keys.front();
+  keys.pop_front();
+  return key;
+}
+
+TestMachine::TestMachine() = default;
+
+namespace {
+
+// "C:\A\B.TXT" on the host, its folders made.
+fs::path layOut(platform::scripted::ScriptedPc& pc, const std::string& dosPath) {
+  fs::path host = pc.drive(dosPath.at(0));
+  std::string rest = dosPath.substr(3);
+  for (char& c : rest)
+    if (c == '\\') c = '/';
+  host /= rest;
+  fs::create_directories(host.parent_path());
+  return host;
+}
+
+void writeBytes(const fs::path& host, std::string_view bytes) {
+  std::ofstream out(host, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace
+
+void TestMachine::file(const std::string& dosPath, std::string_view lines) {
+  std::string text;
+  for (char c : lines) {
+    if (c == '\n') text += '\r';
+    text += c;
+  }
+  writeBytes(layOut(pc, dosPath), text);
+}
+
+void TestMachine::program(const std::string& dosPath, std::string_view script) {
+  const fs::path host = layOut(pc, dosPath);
+  writeBytes(host, "#!/bin/sh\n" + std::string(script) + "\n");
+  fs::permissions(host, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+}
+
+void TestMachine::typeAhead(std::string_view keys) {
+  platform::KeyboardBufferImage image;
+  for (char c : keys) {
+    const auto slot = static_cast<std::size_t>(image.tail - platform::KeyboardBufferImage::START);
+    image.slots[slot] = static_cast<std::uint8_t>(c);
+    image.tail = static_cast<std::uint16_t>(image.tail + 2);
+  }
+  pc.keyboardBuffer->write(image);
+}
+
+std::string TestMachine::readMachineFile(const char* name) const {
+  std::ifstream in(pc.folder / name, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+fs::path TestMachine::hostFolder(const std::string& dosPath) const {
+  return fs::canonical(pc.files->hostPath(dosPath));
+}
+
+platform::interpreter::Interpreter& TestMachine::interpreter() {
+  if (!interpreter_) {
+    interpreter_ = std::make_unique<platform::interpreter::Interpreter>(
+        *pc.machine, *pc.files, pc.environment, *pc.keyboardBuffer, io,
+        platform::interpreter::InterpreterOptions{builtInterpreter(), nullptr});
+  }
+  return *interpreter_;
+}
+
+std::string TestMachine::run(std::vector<std::string> typed) {
+  for (auto& line : typed) io.lines.push_back(std::move(line));
+  platform::interpreter::runPromptLoop(interpreter(), io);
+  return io.output;
+}
+
+fs::path builtInterpreter() {
+  const char* build = std::getenv("ORB_BUILD_DIR");
+  if (!build) return {};
+  const fs::path program = fs::path(build) / "dosrun";
+  std::error_code ec;
+  return fs::exists(program, ec) ? program : fs::path();
+}
+
+}  // namespace interpreter_test

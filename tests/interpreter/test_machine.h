@@ -1,0 +1,61 @@
+// A temporary machine for the interpreter's tests: files and host programs
+// laid out on its drives, a recording terminal, and the interpreter over it.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/interpreter/interpreter.h"
+#include "platform/interpreter/interpreter_io.h"
+#include "platform/scripted/scripted_pc.h"
+
+namespace interpreter_test {
+
+// The terminal as a test sees it: typed lines are echoed as a terminal in
+// cooked mode would; a cleared screen shows as <CLS>.
+class RecordingIo final : public platform::interpreter::InterpreterIo {
+ public:
+  void write(std::string_view text) override { output += text; }
+  void clearScreen() override { output += "<CLS>"; }
+  platform::interpreter::LineInput readLine() override;
+  std::optional<std::uint8_t> readKey() override;
+
+  std::string output;
+  std::deque<std::string> lines;
+  std::deque<std::uint8_t> keys;
+};
+
+class TestMachine {
+ public:
+  TestMachine();
+
+  // A text file; "\n" in the lines becomes CR LF.
+  void file(const std::string& dosPath, std::string_view lines);
+  // A host program: a shell script, made executable.
+  void program(const std::string& dosPath, std::string_view script);
+  void typeAhead(std::string_view keys);
+  std::string readMachineFile(const char* name) const;
+  std::filesystem::path hostFolder(const std::string& dosPath) const;
+
+  // The interpreter, made on first use.
+  platform::interpreter::Interpreter& interpreter();
+  // Runs the prompt loop over the typed lines; returns what was shown.
+  std::string run(std::vector<std::string> typed);
+
+  platform::scripted::ScriptedPc pc;
+  RecordingIo io;
+
+ private:
+  std::unique_ptr<platform::interpreter::Interpreter> interpreter_;
+};
+
+// The dosrun program of this build, or empty when it is not there.
+std::filesystem::path builtInterpreter();
+
+}  // namespace interpreter_test
