@@ -50,24 +50,27 @@ std::string usageLogEntry(const std::string& loggedTitle, const std::string& rem
          " at " + now.dosTime() + CRLF;
 }
 
+namespace {
+
+LaunchRequest request(const std::string& name, const std::string& directory,
+                      const std::string& execution, const MenuPosition& logged) {
+  LaunchRequest r;
+  r.programName = name;
+  r.directory = directory;
+  splitPause(execution, r.command, r.pause);
+  r.loggedTitle = logged.title;
+  r.protectionMark = logged.protectionMark;
+  return r;
+}
+
+}  // namespace
+
 LaunchRequest requestForPosition(const MenuPosition& position) {
-  LaunchRequest request;
-  request.programName = position.title;
-  request.directory = position.directory;
-  splitPause(position.execution, request.command, request.pause);
-  request.loggedTitle = position.title;
-  request.protectionMark = position.protectionMark;
-  return request;
+  return request(position.title, position.directory, position.execution, position);
 }
 
 LaunchRequest requestForEntry(const SubmenuItem& item, const MenuPosition& parent) {
-  LaunchRequest request;
-  request.programName = item.name;
-  request.directory = item.directory;
-  splitPause(item.execution, request.command, request.pause);
-  request.loggedTitle = parent.title;
-  request.protectionMark = parent.protectionMark;
-  return request;
+  return request(item.name, item.directory, item.execution, parent);
 }
 
 }  // namespace orb

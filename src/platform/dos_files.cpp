@@ -83,27 +83,11 @@ std::string DosFiles::DosPath::text() const {
 DosFiles::DosFiles(const Machine& machine)
     : machineFolder_(machine.folder()), writeProtected_(machine.hardware().writeProtected) {
   std::error_code ec;
-  const fs::path cwd = fs::weakly_canonical(fs::current_path(ec), ec);
-  std::size_t best = 0;
-  for (char letter = 'A'; letter <= 'Z'; ++letter) {
-    if (!driveExists(letter)) continue;
-    std::error_code rootError;
-    const fs::path root = fs::canonical(machineFolder_ / std::string(1, letter), rootError);
-    if (rootError) continue;
-    auto rel = cwd.lexically_relative(root);
-    if (rel.empty() || *rel.begin() == "..") continue;
-    const std::size_t depth = static_cast<std::size_t>(std::distance(root.begin(), root.end()));
-    if (depth <= best) continue;
-    best = depth;
-    currentDrive_ = letter;
-    std::string dir;
-    for (const auto& part : rel) {
-      if (part == ".") continue;
-      dir += '\\';
-      dir += part.string();
-    }
-    currentDirs_[static_cast<std::size_t>(letter - 'A')] = dir;
-  }
+  const std::string here = dosPathOf(fs::current_path(ec));
+  if (here.empty()) return;
+  currentDrive_ = here[0];
+  // "C:\ORB" keeps "\ORB"; the root "C:\" keeps "".
+  currentDirs_[static_cast<std::size_t>(currentDrive_ - 'A')] = here.size() > 3 ? here.substr(2) : "";
 }
 
 bool DosFiles::driveExists(char letter) const {
