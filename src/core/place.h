@@ -13,6 +13,7 @@ enum class Place {
   CONFIGURATION_SCREEN,
   REDRAW_CONFIGURATION_SCREEN,
   SET_RUN_TIME_DIRECTORY,
+  PASSWORD_SERVICES,    // the clearance, then the maintenance menu
   DOS_ACCESS,
   MOVE_POSITIONS,
   SWAP_POSITIONS,

@@ -1,13 +1,20 @@
 #include "core/shell_loop.h"
 
+#include "config/configuration_screen.h"
 #include "config/dos_access.h"
 #include "core/launch.h"
 #include "core/main_menu.h"
 #include "core/startup.h"
 #include "errors/error_trap.h"
 #include "help/help_screen.h"
+#include "maintenance/edit_screen.h"
+#include "maintenance/move_swap.h"
+#include "maintenance/print_out.h"
 #include "maintenance/setup_save.h"
+#include "protection/lock_out.h"
+#include "protection/password_maintenance.h"
 #include "screen/screen_service.h"
+#include "submenu/submenu_screen.h"
 
 namespace orb {
 namespace {
@@ -20,16 +27,17 @@ Next run(Shell& shell, const Next& next) {
     case Place::SAVE_NEW_SETUP: return saveNewSetup(shell);
     case Place::LAUNCH_ENTRY: return launchEntry(shell, next.launch);
     case Place::HELP_SCREEN: return showHelpScreen(shell);
-    // Screens still to come lead back to the main menu.
-    case Place::CONFIGURATION_SCREEN:
-    case Place::REDRAW_CONFIGURATION_SCREEN:
-    case Place::SET_RUN_TIME_DIRECTORY:
-    case Place::MOVE_POSITIONS:
-    case Place::SWAP_POSITIONS:
-    case Place::PRINT_OUT_SCREEN:
-    case Place::EDIT_SCREEN:
-    case Place::SUBMENU_SCREEN:
-      return Next::to(Place::MAIN_MENU);
+    case Place::CONFIGURATION_SCREEN: return showConfigurationScreen(shell);
+    case Place::REDRAW_CONFIGURATION_SCREEN: return redrawConfigurationScreen(shell);
+    case Place::SET_RUN_TIME_DIRECTORY: return setRunTimeDirectory(shell);
+    case Place::PASSWORD_SERVICES:
+      if (auto away = clearPasswordServices(shell)) return *away;
+      return passwordMaintenanceMenu(shell);
+    case Place::MOVE_POSITIONS: return movePositions(shell);
+    case Place::SWAP_POSITIONS: return swapPositions(shell);
+    case Place::PRINT_OUT_SCREEN: return printOutScreen(shell);
+    case Place::EDIT_SCREEN: return openEditScreen(shell, next.position);
+    case Place::SUBMENU_SCREEN: return showSubmenuScreen(shell, next.position);
     case Place::LOCKED_OUT:
       shell.pc.display.haltForever();
       return Next::to(Place::LOCKED_OUT);
