@@ -21,6 +21,9 @@ struct BatchCase {
   std::string directory;  // the current directory afterwards
 };
 
+// Failure output and test lists name the case, not its bytes.
+[[maybe_unused]] void PrintTo(const BatchCase& c, std::ostream* out) { *out << c.name; }
+
 const std::vector<BatchCase>& batchCases() {
   static const std::vector<BatchCase> cases = {
       {"echo on shows each line after the prompt",
