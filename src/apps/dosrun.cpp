@@ -20,8 +20,8 @@ namespace {
 constexpr const char* USAGE =
     "Usage: dosrun [--machine DIR]\n"
     "Boots the machine in DIR (by default the one under $XDG_DATA_HOME/orbisel,\n"
-    "created with an empty drive C: on first use), runs C:\\AUTOEXEC.BAT and\n"
-    "prompts for commands. EXIT ends it.\n"
+    "created on first use with an empty drive C: and the install disk as A:),\n"
+    "runs C:\\AUTOEXEC.BAT and prompts for commands. EXIT ends it.\n"
     "\n"
     "  --machine DIR  the machine folder: its drives are entries named by letter\n"
     "  --help         this text\n";
@@ -60,7 +60,8 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
 platform::Machine openMachine(const Arguments& arguments) {
   if (arguments.machine) return platform::Machine::open(*arguments.machine);
   if (arguments.child) return platform::Machine::fromEnvironment();
-  return platform::Machine::openOrCreateDefault();
+  // The install disk the build lays out beside this program.
+  return platform::Machine::openOrCreateDefault(platform::host::currentExecutable().parent_path() / "disk");
 }
 
 // A machine boots from C:, at its root.

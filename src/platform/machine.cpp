@@ -97,12 +97,14 @@ std::filesystem::path Machine::defaultFolder() {
   return data / "orbisel" / "machine";
 }
 
-Machine Machine::openOrCreateDefault() {
+Machine Machine::openOrCreateDefault(const std::filesystem::path& installDisk) {
   const auto folder = defaultFolder();
   std::error_code ec;
   if (!std::filesystem::exists(folder, ec)) {
     std::filesystem::create_directories(folder / "C", ec);
     if (ec) throw std::runtime_error("cannot create the machine folder " + folder.string());
+    if (!installDisk.empty() && std::filesystem::is_directory(installDisk, ec))
+      std::filesystem::create_directory_symlink(std::filesystem::absolute(installDisk), folder / "A", ec);
   }
   return open(folder);
 }

@@ -47,7 +47,9 @@ class Machine {
   // data directory ($XDG_DATA_HOME/orbisel/machine), created with an empty
   // drive C: on first use.
   static std::filesystem::path defaultFolder();
-  static Machine openOrCreateDefault();
+  // Created on first use with an empty drive C: and, when one is given and
+  // exists, the install disk as drive A:.
+  static Machine openOrCreateDefault(const std::filesystem::path& installDisk = {});
   static Machine fromEnvironment();
   // A machine with a given description (tests, and tools that make one).
   static Machine withHardware(const std::filesystem::path& folder, HardwareDescription hardware) {
