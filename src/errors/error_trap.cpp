@@ -64,6 +64,9 @@ Next errorTrap(Shell& shell, const platform::DosError& error) {
     shell.runDirectoryCheck = false;
     return Next::to(Place::SET_RUN_TIME_DIRECTORY);
   }
+  // Any other error also ends a check that was running, so a later path
+  // error elsewhere is not taken for a failed check.
+  shell.runDirectoryCheck = false;
 
   const TrapMessage message = trapMessage(error, shell.printOutActive);
   screen.blankRow(24);

@@ -9,12 +9,15 @@ namespace orb {
 
 constexpr char MASK = '*';
 
-std::optional<std::string> readPasswordEntry(Shell& shell, int row, int column, EscKey esc) {
+std::optional<std::string> readPasswordEntry(Shell& shell, int row, int column, EscKey esc,
+                                             EntryKeys keys) {
   ScreenWriter screen(shell.pc.console, shell.settings.activeColors);
   std::string entry;
   while (entry.size() < static_cast<std::size_t>(PASSWORD_LENGTH)) {
     const platform::Key key = shell.pc.keyboard.read();
     if (esc == EscKey::CANCELS && key.is(platform::ascii::ESC)) return std::nullopt;
+    if (keys == EntryKeys::LETTERS_AND_DIGITS && (key.text().size() != 1 || !std::isalnum(key.ch())))
+      continue;
     for (char c : key.text()) entry += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     screen.write(row, column, std::string(entry.size(), MASK), platform::Colors::of(0, 0));
   }

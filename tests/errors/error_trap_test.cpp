@@ -84,6 +84,18 @@ TEST_F(ErrorTrapTest, ADirectoryCheckAsksAgain) {
   EXPECT_EQ(machine.text(9, 9, 65), "Directory not found. Insert Floppy if necessary. Any key to redo.");
 }
 
+TEST_F(ErrorTrapTest, AnotherErrorDuringTheCheckEndsTheCheck) {
+  shell.runDirectoryCheck = true;
+  machine.type("xy");
+  auto first = run([&] { return errorTrap(shell, DosError(err::DISK_NOT_READY, "R:\\")); });
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->place, Place::MAIN_MENU);
+  EXPECT_FALSE(shell.runDirectoryCheck);
+  auto later = run([&] { return errorTrap(shell, DosError(err::PATH_NOT_FOUND, "C:\\X\\Y")); });
+  ASSERT_TRUE(later);
+  EXPECT_EQ(later->place, Place::MAIN_MENU);
+}
+
 TEST_F(ErrorTrapTest, AnUnplayableAlertDoesNotStopTheTrap) {
   shell.settings.alertFrequency = 10;
   machine.type("x");
