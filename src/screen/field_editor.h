@@ -77,15 +77,17 @@ inline constexpr FieldKind REMARK{22, 12, 60, 24, 45, IndicatorColors::HIGH, {{1
                                   FirstPlace::START};
 inline constexpr FieldKind RUN_TIME_DIRECTORY{9, 9, 67, 12, 45, IndicatorColors::HIGH,
                                               {{123, 255}}, FirstPlace::START};
-inline constexpr FieldKind EDIT_NAME{8, 45, 20, 24, 71, IndicatorColors::OTHER, {},
+// The three edit-screen fields refuse the double quote (34): ORB.DAT and the
+// submenu files keep their texts between double quotes without an escape.
+inline constexpr FieldKind EDIT_NAME{8, 45, 20, 24, 71, IndicatorColors::OTHER, {34},
                                      FirstPlace::AFTER_TEXT};
 // A location is a DOS path: no blanks, no "+" (the pause mark) and none of
 // the characters a name may not hold.
 inline constexpr FieldKind EDIT_LOCATION{
-    10, 45, 30, 24, 71, IndicatorColors::OTHER, {32, 43, 44, 47, {59, 62}, 91, 93, 123, 124},
-    FirstPlace::AFTER_TEXT};
+    10, 45, 30, 24, 71, IndicatorColors::OTHER,
+    {32, 34, 43, 44, 47, {59, 62}, 91, 93, 123, 124}, FirstPlace::AFTER_TEXT};
 inline constexpr FieldKind EDIT_EXECUTION{12, 45, 30, 24, 71, IndicatorColors::OTHER,
-                                          {44, {59, 62}, 91, 93, 123, 124},
+                                          {34, 44, {59, 62}, 91, 93, 123, 124},
                                           FirstPlace::AFTER_TEXT};
 }  // namespace fields
 
