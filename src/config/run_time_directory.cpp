@@ -5,6 +5,7 @@
 #include "config/work_area.h"
 #include "config/wrapper_batch.h"
 #include "screen/field_editor.h"
+#include "screen/field_keys.h"
 #include "screen/screen_writer.h"
 
 namespace orb {
@@ -31,16 +32,7 @@ void drawDirectoryScreen(ScreenWriter& screen) {
   int row = 14;
   for (const char* line : EXPLANATION) screen.write(row++, 3, line, screen.norm());
   screen.write(9, 3, "DIR: ", screen.norm());
-  screen.write(11, 3, "[Tab] - Blank Field  [Backspace] - Rub Out       [Left/Right] - Move Cursor",
-               screen.other());
-  screen.write(12, 3, "[Esc] - Cancel             [Ins] - Insert On/Off      [Enter] - Proceed ",
-               screen.other());
-  static constexpr std::pair<int, const char*> KEY_NAMES[] = {
-      {3, "[Tab]"}, {24, "[Backspace]"}, {52, "[Left/Right]"}};
-  for (const auto& [column, name] : KEY_NAMES) screen.write(11, column, name, screen.border());
-  static constexpr std::pair<int, const char*> MORE_KEY_NAMES[] = {
-      {3, "[Esc]"}, {30, "[Ins]"}, {57, "[Enter]"}};
-  for (const auto& [column, name] : MORE_KEY_NAMES) screen.write(12, column, name, screen.border());
+  drawFieldKeys(screen, 11);
 }
 
 }  // namespace

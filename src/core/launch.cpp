@@ -9,6 +9,7 @@
 #include "protection/lock_out.h"
 #include "protection/password_entry.h"
 #include "screen/field_editor.h"
+#include "screen/field_keys.h"
 #include "screen/screen_service.h"
 #include "screen/screen_writer.h"
 #include "screen/shared_procedures.h"
@@ -21,18 +22,7 @@ std::optional<std::string> askRemark(Shell& shell) {
   ScreenWriter screen(shell.pc.console, shell.settings.activeColors);
   screen.blankRows(22, 24);
   screen.write(22, 3, "Remark: ", screen.norm());
-  screen.write(23, 3,
-               "[Tab] - Blank Field  [Backspace] - Rub Out       [Left/Right] - Move Cursor",
-               screen.other());
-  screen.write(24, 3,
-               "[Esc] - Cancel             [Ins] - Insert On/Off      [Enter] - Proceed ",
-               screen.other());
-  screen.write(23, 3, "[Tab]", screen.border());
-  screen.write(23, 24, "[Backspace]", screen.border());
-  screen.write(23, 52, "[Left/Right]", screen.border());
-  screen.write(24, 3, "[Esc]", screen.border());
-  screen.write(24, 30, "[Ins]", screen.border());
-  screen.write(24, 57, "[Enter]", screen.border());
+  drawFieldKeys(screen, 23);
 
   Field field = openField(fields::REMARK, "");
   const platform::Key key = editField(shell, field, fields::REMARK);
