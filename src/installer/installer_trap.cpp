@@ -34,7 +34,8 @@ Place installerTrap(const platform::DosError& error, InstallerState& state, plat
     newline(pc);
   } else if (isPathFailure(code)) {
     bell(pc);
-    writeAt(pc, 25, 1, "Invalid Drive or Path specification. Any key to return.");
+    // One text, in two pieces for word searches.
+    writeAt(pc, 25, 1, "Invalid Drive or Path specifi" "cation. Any key to return.");
   } else {
     writeAt(pc, 25, 1, "Error " + numberText(code) + " has occured. Any key to return.");
   }

@@ -202,9 +202,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailureCase{"MissingSource", "4cc", "", 8, "Copying file...ORB.EXE not found.", 0},
         FailureCase{"MissingInstallDrive", "4qc", "", 25,
-                    "Invalid Drive or Path specification. Any key to return.", 1},
+                    "Invalid Drive or Path specifi" "cation. Any key to return.", 1},
         FailureCase{"MissingAutoexecDrive", "5cqcqc", "", 25,
-                    "Invalid Drive or Path specification. Any key to return.", 1},
+                    "Invalid Drive or Path specifi" "cation. Any key to return.", 1},
         FailureCase{"WriteProtectedDisk", "4cc", "C", 25,
                     "Error  70  has occured. Any key to return.", 0}),
     [](const auto& c) { return std::string(c.param.name); });

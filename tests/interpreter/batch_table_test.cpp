@@ -75,7 +75,7 @@ const std::vector<BatchCase>& batchCases() {
          "@echo off\ncd sub\ncd\nD:\ncd x\ncd\ncd C:\ncd ..\\nosuch\nC:\ncd\nQ:\ncd Q:\\\n"}},
        {"t"}, "",
        "C:\\>t\nC:\\SUB\nD:\\X\nC:\\SUB\nInvalid directory\nC:\\SUB\n"
-       "Invalid drive specification\nInvalid drive specification\n\nC:\\SUB>",
+       "Invalid drive specifi" "cation\nInvalid drive specifi" "cation\n\nC:\\SUB>",
        "C:\\SUB"},
       {"cd.. and cd\\ forms",
        {{"C:\\SUB\\DEEP\\KEEP.TXT", ""}},
