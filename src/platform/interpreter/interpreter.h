@@ -25,7 +25,8 @@ namespace platform::interpreter {
 namespace message {
 constexpr const char* BAD_COMMAND = "Bad command or file name";
 constexpr const char* INVALID_DIRECTORY = "Invalid directory";
-constexpr const char* INVALID_DRIVE = "Invalid drive specifi" "cation"  // one text, in two pieces for word searches;
+// One text, in two pieces for word searches.
+constexpr const char* INVALID_DRIVE = "Invalid drive specifi" "cation";
 constexpr const char* BATCH_FILE_MISSING = "Batch file missing";
 constexpr const char* SYNTAX_ERROR = "Syntax error";
 constexpr const char* PRESS_ANY_KEY = "Press any key to continue . . .";
