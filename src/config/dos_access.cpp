@@ -1,6 +1,7 @@
 #include "config/dos_access.h"
 
 #include "core/launch.h"
+#include "platform/dos_error.h"
 #include "screen/screen_service.h"
 #include "screen/screen_writer.h"
 #include "screen/shared_procedures.h"
@@ -24,7 +25,14 @@ Next accessDos(Shell& shell) {
                screen.other());
   shell.pc.console.newline();
   removeScreenService(shell);
-  shell.pc.commandShell.runInteractive();
+  try {
+    shell.pc.commandShell.runInteractive();
+  } catch (const platform::DosError&) {
+    // An interpreter that cannot be started still gives the screen back,
+    // so the trap's message and the menu after it are seen.
+    installScreenService(shell);
+    throw;
+  }
   installScreenService(shell);
   return Next::to(Place::MAIN_MENU);
 }

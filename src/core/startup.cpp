@@ -36,6 +36,11 @@ Next endAfterKey(Shell& shell) {
 // The directory the installer stamped into the last 67 bytes of the program
 // file, blanks left out. Only those bytes are read.
 std::string installedDirectory(platform::Pc& pc) {
+  // A missing program file holds no trailer, like one that is too short. It
+  // gets the trap's general message: a file-not-found would resume at the
+  // reload of ORB.DAT, which cannot succeed without the Orbisel directory.
+  if (!pc.files.fileExists(PROGRAM_FILE))
+    throw platform::DosError(platform::err::INPUT_PAST_END, PROGRAM_FILE);
   const std::uintmax_t size = pc.files.fileSize(PROGRAM_FILE);
   if (size < TRAILER_LENGTH) throw platform::DosError(platform::err::INPUT_PAST_END, PROGRAM_FILE);
   const std::string trailer = pc.files.readBytes(PROGRAM_FILE, size - TRAILER_LENGTH, TRAILER_LENGTH);

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "core/password_file.h"
+#include "core/shell_loop.h"
 #include "core/stored_files.h"
 #include "platform/dos_error.h"
 #include "platform/scripted/scripted_pc.h"
@@ -135,14 +136,21 @@ TEST_F(StartupTest, AProgramFileWithoutTrailerSaysInstallFirstAndEndsAfterAKey) 
   expectEndedWithTheScreenGivenBack();
 }
 
+// Too short or missing, the program file holds no trailer: the trap's
+// general message, not a file-not-found that would resume at a reload which
+// cannot succeed without the Orbisel directory.
 TEST_F(StartupTest, AProgramFileThatCannotHoldATrailerReachesTheTrap) {
   install();
   machine.writeHostFile("C:\\ORB\\ORB.EXE", "C:\\ORB");
   EXPECT_EQ(errorOf([&] { startUp(shell); }), err::INPUT_PAST_END);
   machine.files->deleteFile("C:\\ORB\\ORB.EXE");
   std::string name;
-  EXPECT_EQ(errorOf([&] { startUp(shell); }, &name), err::FILE_NOT_FOUND);
+  EXPECT_EQ(errorOf([&] { startUp(shell); }, &name), err::INPUT_PAST_END);
   EXPECT_EQ(name, "orb.exe");
+  // Under the screen loop: one message and its key, then the menu, which Esc leaves.
+  machine.type("x").key(platform::Key::character(27));
+  EXPECT_EQ(runShell(shell), 0);
+  EXPECT_TRUE(machine.keyboard.exhausted());
 }
 
 TEST_F(StartupTest, WithoutORBDATTheShellSaysSoAndEndsAfterAKey) {

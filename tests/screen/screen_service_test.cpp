@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "config/dos_access.h"
+#include "platform/dos_error.h"
 #include "platform/scripted/scripted_pc.h"
 
 namespace fs = std::filesystem;
@@ -28,6 +30,37 @@ TEST(ScreenServiceTest, ClaimAndReleaseOfTheDisplayPairUp) {
   installScreenService(shell);
   EXPECT_TRUE(shell.screenServiceInstalled);
   EXPECT_EQ(machine.display.claims, 2);
+}
+
+// The exit to DOS gives the screen to the interpreter and takes it back,
+// also when the interpreter cannot be started.
+TEST(ScreenServiceTest, TheExitToDosReleasesTheScreenOnlyWhileTheInterpreterRuns) {
+  for (const bool interpreterMissing : {false, true}) {
+    ScriptedPc machine;
+    Shell shell(machine.pc());
+    shell.settings.installDirectory = "C:\\ORB";
+    installScreenService(shell);
+    bool claimedWhileRunning = true;
+    machine.commandShell.onRun = [&] {
+      claimedWhileRunning = machine.display.claimed();
+      if (interpreterMissing) throw platform::DosError(platform::err::FILE_NOT_FOUND, "COMMAND.COM");
+    };
+    int error = 0;
+    try {
+      EXPECT_EQ(accessDos(shell).place, Place::MAIN_MENU);
+    } catch (const platform::DosError& e) {
+      error = e.code();
+    }
+    const char* what = interpreterMissing ? "interpreter missing" : "interpreter runs";
+    EXPECT_EQ(error, interpreterMissing ? platform::err::FILE_NOT_FOUND : 0) << what;
+    EXPECT_FALSE(claimedWhileRunning) << what;
+    EXPECT_TRUE(machine.display.claimed()) << what;
+    EXPECT_TRUE(shell.screenServiceInstalled) << what;
+    EXPECT_TRUE(machine.row(1).starts_with("Type [EXIT][◄─┘] to return to the Orbisel.Please remember"))
+        << machine.row(1);
+    EXPECT_TRUE(machine.row(3).starts_with("Type [CD C:\\ORB] to do so before issuing the 'Exit' command."))
+        << machine.row(3);
+  }
 }
 
 TEST(ScreenServiceTest, WriteCellsStopsAtAZeroCharacterAndRunsOnIntoTheNextRow) {
