@@ -9,6 +9,7 @@ namespace orb {
 enum class Place {
   MAIN_MENU,            // redrawMainMenu
   RELOAD_DATA_FILE,     // start-up step 9, then the main menu
+  DATA_FILE_MISSING,    // its message, a key, the end
   HELP_SCREEN,
   CONFIGURATION_SCREEN,
   REDRAW_CONFIGURATION_SCREEN,

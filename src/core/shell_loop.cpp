@@ -23,6 +23,7 @@ Next run(Shell& shell, const Next& next) {
   switch (next.place) {
     case Place::MAIN_MENU: return redrawMainMenu(shell);
     case Place::RELOAD_DATA_FILE: return reloadDataFile(shell);
+    case Place::DATA_FILE_MISSING: return dataFileMissing(shell);
     case Place::DOS_ACCESS: return accessDos(shell);
     case Place::SAVE_NEW_SETUP: return saveNewSetup(shell);
     case Place::LAUNCH_ENTRY: return launchEntry(shell, next.launch);
@@ -54,6 +55,7 @@ int runShell(Shell& shell) {
   Next next;
   bool started = false;
   for (;;) {
+    const Place running = started ? next.place : Place::END;
     try {
       if (!started) {
         started = true;
@@ -66,6 +68,11 @@ int runShell(Shell& shell) {
       }
     } catch (const platform::DosError& error) {
       next = errorTrap(shell, error);
+      // A reload that fails for a missing file would resume at itself for
+      // good (the file is found on the PATH, but not in the Orbisel
+      // directory): the shell ends as it does without a data file.
+      if (running == Place::RELOAD_DATA_FILE && next.place == Place::RELOAD_DATA_FILE)
+        next = Next::to(Place::DATA_FILE_MISSING);
     }
   }
 }

@@ -124,17 +124,20 @@ Next startUp(Shell& shell) {
   return reloadDataFile(shell);
 }
 
+Next dataFileMissing(Shell& shell) {
+  platform::Console& console = shell.pc.console;
+  brightWhiteOnBlue(console);
+  console.cls();
+  writeAt(console, 12, 3, "Data file ORB.DAT not found.");
+  writeAt(console, 14, 3, "Check the Orbisel Directory. Or run Install again, please.");
+  writeAt(console, 16, 3, "Any key to terminate.");
+  return endAfterKey(shell);
+}
+
 Next reloadDataFile(Shell& shell) {
   platform::Pc& pc = shell.pc;
   platform::Console& console = pc.console;
-  if (!loadMainDataFile(shell)) {
-    brightWhiteOnBlue(console);
-    console.cls();
-    writeAt(console, 12, 3, "Data file ORB.DAT not found.");
-    writeAt(console, 14, 3, "Check the Orbisel Directory. Or run Install again, please.");
-    writeAt(console, 16, 3, "Any key to terminate.");
-    return endAfterKey(shell);
-  }
+  if (!loadMainDataFile(shell)) return dataFileMissing(shell);
 
   const int biosMode = platform::initialVideoMode(pc.hardware);
   if (biosMode == 1) {

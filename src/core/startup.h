@@ -12,5 +12,7 @@ Next startUp(Shell& shell);
 // Steps 9 to 15 (the error trap's file-not-found case resumes here): the
 // data file, the display checks, the mouse; then the main menu.
 Next reloadDataFile(Shell& shell);
+// The data file is not to be had: the message, a key, and the end.
+Next dataFileMissing(Shell& shell);
 
 }  // namespace orb

@@ -167,6 +167,22 @@ TEST_F(StartupTest, WithoutORBDATTheShellSaysSoAndEndsAfterAKey) {
   expectEndedWithTheScreenGivenBack();
 }
 
+TEST_F(StartupTest, ADataFileOnlyOnThePathEndsTheShellInsteadOfReloadingForGood) {
+  install();
+  machine.files->setAttributes("C:\\ORB\\ORB.DAT", 0);
+  machine.files->renameFile("C:\\ORB\\ORB.DAT", "C:\\ORB\\OLD.DAT");
+  std::filesystem::create_directories(machine.drive('C') / "DOS");
+  machine.writeHostFile("C:\\DOS\\ORB.DAT", "");
+  machine.environment.set("PATH", "C:\\DOS");
+  // The start-up's reload fails, the trap's reload fails again, then the
+  // shell says it has no data file and ends.
+  machine.type("abc");
+  EXPECT_EQ(runShell(shell), 0);
+  EXPECT_TRUE(machine.keyboard.exhausted());
+  EXPECT_EQ(machine.text(12, 3, 28), "Data file ORB.DAT not found.");
+  expectEndedWithTheScreenGivenBack();
+}
+
 TEST_F(StartupTest, AFortyColumnAdapterEndsTheShellAtOnce) {
   setAdapter(DisplayAdapter::COLOR_40);
   install();
