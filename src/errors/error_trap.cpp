@@ -46,9 +46,10 @@ Next errorTrap(Shell& shell, const platform::DosError& error) {
   ColorScheme& colors = shell.settings.activeColors;
   if (colors.borderFore == 0 && colors.borderBack == 0 && colors.highFore == 0 &&
       colors.highBack == 0) {
-    // Before the colours are chosen: bright white on blue, readable.
-    colors.borderFore = colors.highFore = colors.otherFore = 15;
-    colors.borderBack = colors.highBack = colors.otherBack = 1;
+    // Before the colours are chosen: bright white on blue, readable. The
+    // norm colours too, so the main menu the trap may resume at can be read.
+    colors.borderFore = colors.highFore = colors.otherFore = colors.normFore = 15;
+    colors.borderBack = colors.highBack = colors.otherBack = colors.normBack = 1;
   }
   try {
     alertSound(shell);

@@ -72,6 +72,11 @@ TEST_F(ErrorTrapTest, BeforeTheColoursAreChosenTheMessageIsBrightWhiteOnBlue) {
   EXPECT_EQ(cell.ch, 'D');
   EXPECT_EQ(cell.colors.fore, 15);
   EXPECT_EQ(cell.colors.back, 1);
+  // The menu it resumes at is readable in every pair.
+  const ColorScheme& c = shell.settings.activeColors;
+  for (auto [fore, back] : {std::pair{c.borderFore, c.borderBack}, {c.otherFore, c.otherBack},
+                            {c.highFore, c.highBack}, {c.normFore, c.normBack}})
+    EXPECT_NE(fore, back);
 }
 
 TEST_F(ErrorTrapTest, ADirectoryCheckAsksAgain) {
