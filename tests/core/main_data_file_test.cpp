@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/error_of.h"
 #include <filesystem>
 #include <functional>
 
@@ -55,15 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"blank lines at the end are no value", "a\r\n\r\n  \r\n", {"a"}}),
     [](const auto& param) { return "case" + std::to_string(param.index); });
 
-int errorOf(const std::function<void()>& operation, std::string* fileName = nullptr) {
-  try {
-    operation();
-  } catch (const DosError& e) {
-    if (fileName) *fileName = e.fileName();
-    return e.code();
-  }
-  return 0;
-}
+using testsupport::errorOf;
 
 TEST(CommaReaderErrorTest, ReadingPastTheEndOrATextForANumberIsARunTimeError) {
   std::string name;

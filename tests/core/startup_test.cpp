@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/error_of.h"
 #include <filesystem>
 #include <functional>
 
@@ -24,6 +25,8 @@ namespace {
 // What a linker leaves at the end of a program: no colon in the trailer's
 // second place.
 std::string programImage() { return std::string(4000, '\x7f') + "ELF-like end of program."; }
+
+using testsupport::errorOf;
 
 class StartupTest : public ::testing::Test {
  protected:
@@ -55,16 +58,6 @@ class StartupTest : public ::testing::Test {
     EXPECT_EQ(machine.display.claims, 1);
     EXPECT_EQ(machine.display.releases, 1);
     EXPECT_FALSE(machine.display.claimed());
-  }
-
-  int errorOf(const std::function<void()>& operation, std::string* fileName = nullptr) {
-    try {
-      operation();
-    } catch (const DosError& e) {
-      if (fileName) *fileName = e.fileName();
-      return e.code();
-    }
-    return 0;
   }
 
   ScriptedPc machine;

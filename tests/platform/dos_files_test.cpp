@@ -7,6 +7,7 @@
 
 #include "platform/dos_error.h"
 #include "platform/scripted/scripted_pc.h"
+#include "support/error_of.h"
 
 namespace fs = std::filesystem;
 using platform::DosError;
@@ -15,14 +16,7 @@ namespace err = platform::err;
 
 namespace {
 
-int errorOf(const std::function<void()>& operation) {
-  try {
-    operation();
-  } catch (const DosError& e) {
-    return e.code();
-  }
-  return 0;
-}
+using testsupport::errorOf;
 
 class DosFilesTest : public ::testing::Test {
  protected:
