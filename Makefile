@@ -34,7 +34,9 @@ run: build
 
 # The whole suite, in the release build and under the sanitizers.
 test: build build-asan
+	tests/tools/check_test_names.sh $(BUILD)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	tests/tools/check_test_names.sh $(ASAN_BUILD)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
 bench: build

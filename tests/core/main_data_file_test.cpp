@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/error_of.h"
+#include "support/case_name.h"
 #include <filesystem>
 #include <functional>
 
@@ -54,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"say \"hi\"", "x"}},
         ReaderCase{"a lone LF ends a line too", "a\nb", {"a", "b"}},
         ReaderCase{"blank lines at the end are no value", "a\r\n\r\n  \r\n", {"a"}}),
-    [](const auto& param) { return "case" + std::to_string(param.index); });
+    [](const auto& c) { return testsupport::plainName(c.param.what); });
 
 using testsupport::errorOf;
 
@@ -237,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"a negative position number",
                    settingsLines("C:\\ORB") + "-1,\"\",\"\",\"\",\"\",\"\"\r\n",
                    err::SUBSCRIPT_OUT_OF_RANGE}),
-    [](const auto& param) { return "case" + std::to_string(param.index); });
+    [](const auto& c) { return testsupport::plainName(c.param.what); });
 
 TEST_F(MainDataFileTest, ASaveToADriveThatIsNotReadyReachesTheTrap) {
   fs::create_directory_symlink(machine().folder / "no-such-medium", machine().folder / "E");

@@ -74,6 +74,8 @@ struct FlagCase {
   const char* status;
 };
 
+void PrintTo(const FlagCase& c, std::ostream* os) { *os << "flag " << c.flag; }
+
 class PasswordFlagTest : public PasswordFileTest, public ::testing::WithParamInterface<FlagCase> {};
 
 TEST_P(PasswordFlagTest, TheFlagSlotGivesTheProtectionStatus) {

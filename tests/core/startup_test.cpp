@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "support/error_of.h"
 #include <filesystem>
 #include <functional>
 
@@ -11,6 +10,8 @@
 #include "core/stored_files.h"
 #include "platform/dos_error.h"
 #include "platform/scripted/scripted_pc.h"
+#include "support/case_name.h"
+#include "support/error_of.h"
 
 namespace fs = std::filesystem;
 using platform::DisplayAdapter;
@@ -94,12 +95,13 @@ TEST_F(StartupTest, AnInstalledShellShowsItsTitleAndLoadsItsData) {
 }
 
 struct TrailerCase {
+  const char* what;
   const char* trailer;  // padded with blanks to 67
   const char* folder;   // where ORB.EXE and ORB.DAT lie
   const char* orbiselDirectory;
 };
 
-void PrintTo(const TrailerCase& c, std::ostream* os) { *os << c.trailer; }
+void PrintTo(const TrailerCase& c, std::ostream* os) { *os << c.what; }
 
 class TrailerTest : public StartupTest, public ::testing::WithParamInterface<TrailerCase> {};
 
@@ -112,11 +114,12 @@ TEST_P(TrailerTest, TheOrbiselDirectoryComesFromTheProgramFilesLast67Bytes) {
             platform::attr::READ_ONLY);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TrailerTest,
-                         ::testing::Values(TrailerCase{"C:\\ORB", "C:\\ORB", "C:\\ORB"},
-                                           TrailerCase{"C:", "C:", "C:"},
-                                           TrailerCase{"C:\\", "C:", "C:"}),
-                         [](const auto& param) { return "case" + std::to_string(param.index); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TrailerTest,
+    ::testing::Values(TrailerCase{"a subdirectory", "C:\\ORB", "C:\\ORB", "C:\\ORB"},
+                      TrailerCase{"a root as drive alone", "C:", "C:", "C:"},
+                      TrailerCase{"a root with its backslash", "C:\\", "C:", "C:"}),
+    [](const auto& c) { return testsupport::plainName(c.param.what); });
 
 TEST_F(StartupTest, AProgramFileWithoutTrailerSaysInstallFirstAndEndsAfterAKey) {
   install();
@@ -203,6 +206,12 @@ struct DisplayCase {
   bool known = true;
 };
 
+std::string nameOf(const DisplayCase& c) {
+  return std::string(c.adapter == DisplayAdapter::MONO ? "mono adapter " : "colour adapter ") +
+         c.displayType;
+}
+void PrintTo(const DisplayCase& c, std::ostream* os) { *os << nameOf(c); }
+
 class DisplayChoiceTest : public StartupTest, public ::testing::WithParamInterface<DisplayCase> {};
 
 TEST_P(DisplayChoiceTest, TheDisplayTypeChoosesTheColourScheme) {
@@ -226,13 +235,15 @@ INSTANTIATE_TEST_SUITE_P(
                       DisplayCase{DisplayAdapter::MONO, "CGA", false},
                       DisplayCase{DisplayAdapter::MONO, "EGA", false},
                       DisplayCase{DisplayAdapter::MONO, "XYZ", true, false}),
-    [](const auto& param) { return "case" + std::to_string(param.index); });
+    [](const auto& c) { return testsupport::plainName(nameOf(c.param)); });
 
 struct MouseCase {
   int buttons;  // 0: no driver
   const char* mouseType;
   bool present;
 };
+
+void PrintTo(const MouseCase& c, std::ostream* os) { *os << c.buttons << " buttons"; }
 
 class MouseDetectionTest : public StartupTest, public ::testing::WithParamInterface<MouseCase> {};
 
@@ -295,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "Remark: Begun later, not yet\r\n", "Remark: Begun later, not yet\r\n"},
         UsageLogCase{"yesterday's log is not touched and today's not created", "03-14-88.log",
                      BEGUN, BEGUN}),
-    [](const auto& param) { return "case" + std::to_string(param.index); });
+    [](const auto& c) { return testsupport::plainName(c.param.what); });
 
 TEST_F(StartupTest, WithoutAUsageLogNoneIsCreated) {
   install();

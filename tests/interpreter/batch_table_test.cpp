@@ -77,7 +77,7 @@ const std::vector<BatchCase>& batchCases() {
        "C:\\>t\nC:\\SUB\nD:\\X\nC:\\SUB\nInvalid directory\nC:\\SUB\n"
        "Invalid drive specifi" "cation\nInvalid drive specifi" "cation\n\nC:\\SUB>",
        "C:\\SUB"},
-      {"cd.. and cd\\ forms",
+      {"cd.. and cd-backslash forms",
        {{"C:\\SUB\\DEEP\\KEEP.TXT", ""}},
        {"cd sub\\deep", "cd..", "cd\\", "chdir sub"}, "",
        "C:\\>cd sub\\deep\n\nC:\\SUB\\DEEP>cd..\n\nC:\\SUB>cd\\\n\nC:\\>chdir sub\n\nC:\\SUB>",

@@ -7,6 +7,7 @@
 
 #include "platform/scripted/scripted_pc.h"
 #include "screen/screen_service.h"
+#include "support/case_name.h"
 
 using platform::Colors;
 using platform::scripted::ScriptedPc;
@@ -130,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"no glyph beyond column 77; the wrap still comes", 1, 78, "OO", 4, {{6, 1}}},
         LayoutCase{"a wrap below row 21 draws nothing more", 20, 70, "OOO", 1,
                    {{20, 70}, {20, 74}}}),
-    [](const auto& param) { return "case" + std::to_string(param.index); });
+    [](const auto& c) { return testsupport::plainName(c.param.what); });
 
 }  // namespace
 }  // namespace orb

@@ -7,6 +7,7 @@
 #include "config/dos_access.h"
 #include "platform/dos_error.h"
 #include "platform/scripted/scripted_pc.h"
+#include "support/case_name.h"
 
 namespace fs = std::filesystem;
 using platform::Colors;
@@ -128,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"COMSPEC", "C:\\DOS\\COMMAND.COM"}}, "LIST.COM", NOT_FOUND},
         SearchCase{"the first H= is the list, whichever name it ends",
                    {{"SEARCH", "D:\\TOOLS"}, {"PATH", "C:\\DOS"}}, "LIST.COM", FOUND}),
-    [](const auto& param) { return "case" + std::to_string(param.index); });
+    [](const auto& c) { return testsupport::plainName(c.param.what); });
 
 TEST(FileAttributesTest, SetsTheAttributesAndReportsAFailureAsItsResult) {
   ScriptedPc machine;
