@@ -204,7 +204,8 @@ TEST_F(MainDataFileTest, FoundOnlyElsewhereOnThePathIsFileNotFoundInTheOrbiselDi
 struct DamageCase {
   const char* what;
   std::string content;
-  int error;
+  int error;  // 0: the file loads, and its record "Edge" lands in place `edge`
+  int edge = 0;
 };
 
 void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.what; }
@@ -217,6 +218,12 @@ TEST_P(DamagedDataFileTest, ReachesTheTrapAndLeavesMemoryAsItWas) {
   machine().writeHostFile("C:\\ORB\\ORB.DAT", GetParam().content);
   std::string name;
   EXPECT_EQ(errorOf([&] { loadMainDataFile(shell()); }, &name), GetParam().error);
+  if (GetParam().error == 0) {
+    // The table's own ends are no damage.
+    EXPECT_EQ(shell().positions[static_cast<std::size_t>(GetParam().edge)].title, "Edge");
+    EXPECT_EQ(shell().positions[1].title, "");
+    return;
+  }
   EXPECT_EQ(name, "C:\\ORB\\ORB.DAT");
   EXPECT_EQ(shell().positions[1].title, "Kept");
   EXPECT_EQ(shell().settings.displayType, "DFT");
@@ -232,6 +239,10 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"a record number that is a text",
                    settingsLines("C:\\ORB") + "\"1\",\"\",\"\",\"\",\"\",\"\"\r\n",
                    err::TYPE_MISMATCH},
+        DamageCase{"a record numbered 40 fills the last place",
+                   settingsLines("C:\\ORB") + "40,\"Edge\",\"\",\"\",\"\",\"\"\r\n", 0, 40},
+        DamageCase{"a record numbered 0 fills the first place",
+                   settingsLines("C:\\ORB") + "0,\"Edge\",\"\",\"\",\"\",\"\"\r\n", 0, 0},
         DamageCase{"a position number beyond 40",
                    settingsLines("C:\\ORB") + "41,\"\",\"\",\"\",\"\",\"\"\r\n",
                    err::SUBSCRIPT_OUT_OF_RANGE},

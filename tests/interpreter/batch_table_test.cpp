@@ -2,7 +2,10 @@
 // where it leaves the current directory.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cctype>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -117,6 +120,10 @@ const std::vector<BatchCase>& batchCases() {
        "C:\\>nosuchcommand_q7\nBad command or file name\n\nC:\\>t\nBad command or file name\n"
        "next\n\nC:\\>",
        "C:\\"},
+      {"a label line never reaches the host shell, nor the screen",
+       {{"C:\\T.BAT", ":start\necho done\n  :indented\n:end of file\n"}},
+       {"t"}, "",
+       "C:\\>t\n\nC:\\>echo done\ndone\n\nC:\\>", "C:\\"},
       {"mode is accepted, labels are passed over",
        {{"C:\\T.BAT", "@echo off\n:start\nmode mono\necho done\n"}},
        {"t"}, "",
@@ -135,12 +142,64 @@ const std::vector<BatchCase>& batchCases() {
 
 class BatchTable : public testing::TestWithParam<BatchCase> {};
 
+// What host programs write to the terminal while it lives: they inherit this
+// process's standard output and error, which it sends to a file.
+class TerminalCapture {
+ public:
+  TerminalCapture() : file_(std::tmpfile()) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    if (!file_) return;
+    savedOut_ = ::dup(STDOUT_FILENO);
+    savedErr_ = ::dup(STDERR_FILENO);
+    ::dup2(::fileno(file_), STDOUT_FILENO);
+    ::dup2(::fileno(file_), STDERR_FILENO);
+  }
+  ~TerminalCapture() {
+    restore();
+    if (file_) std::fclose(file_);
+  }
+  TerminalCapture(const TerminalCapture&) = delete;
+  TerminalCapture& operator=(const TerminalCapture&) = delete;
+
+  std::string text() {
+    restore();
+    if (!file_) return "<no capture file>";
+    std::string out;
+    std::rewind(file_);
+    for (int c; (c = std::fgetc(file_)) != EOF;) out += static_cast<char>(c);
+    return out;
+  }
+
+ private:
+  void restore() {
+    if (savedOut_ < 0) return;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::dup2(savedOut_, STDOUT_FILENO);
+    ::dup2(savedErr_, STDERR_FILENO);
+    ::close(savedOut_);
+    ::close(savedErr_);
+    savedOut_ = savedErr_ = -1;
+  }
+
+  std::FILE* file_;
+  int savedOut_ = -1;
+  int savedErr_ = -1;
+};
+
 TEST_P(BatchTable, ShowsAndEndsWhereDosWould) {
   const BatchCase& c = GetParam();
   TestMachine machine;
   for (const auto& [path, lines] : c.files) machine.file(path, lines);
   if (!c.typeAhead.empty()) machine.typeAhead(c.typeAhead);
-  EXPECT_EQ(machine.run(c.typed), c.shown);
+  TerminalCapture terminal;
+  const std::string shown = machine.run(c.typed);
+  // No line of these files goes to a host program, so nothing else reaches
+  // the terminal: a line misread as a command would show the host shell's
+  // complaint there.
+  EXPECT_EQ(terminal.text(), "");
+  EXPECT_EQ(shown, c.shown);
   EXPECT_EQ(machine.pc.files->currentDirectory(), c.directory);
 }
 

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "maintenance/edit_screen.h"
+#include "maintenance/setup_save.h"
 #include "platform/dos_files.h"
 #include "support/shell_fixture.h"
 
@@ -211,17 +212,28 @@ TEST(EditScreen, StoreTakesThreeFieldsOrEmptiesThePosition) {
     EXPECT_FALSE(m.exists("C:\\ORB\\ORB.DAT")) << c.what;
   }
   // Over a submenu, both forms of Store drop it; the file waits for the save.
-  const Case overSubmenu[] = {
-      {"three fields", {"Word", DOWN, "C:\\WP", DOWN, "wp", STORE}, {"Word", "C:\\WP", "wp", "", "#"}, true},
-      {"blank fields", {STORE, "y"}, {}, true},
+  struct SubmenuCase {
+    const char* what;
+    int n;
+    Script keys;
+    MenuPosition expected;
+  };
+  const SubmenuCase overSubmenu[] = {
+      {"three fields", 5, {"Word", DOWN, "C:\\WP", DOWN, "wp", STORE}, {"Word", "C:\\WP", "wp", "", "#"}},
+      {"blank fields", 5, {STORE, "y"}, {}},
+      {"blank fields on the last position", 34, {STORE, "y"}, {}},
   };
   for (const auto& c : overSubmenu) {
     EditMachine m;
-    m.setSubmenu(5, "Games", SUBMENU_7);
-    EXPECT_EQ(m.edit(5, c.keys), std::nullopt) << c.what;
-    EXPECT_EQ(m.position(5), c.expected) << c.what;
-    EXPECT_TRUE(m.shell.pendingSubmenuDeletion[5]) << c.what;
-    EXPECT_TRUE(m.exists("C:\\ORB\\5submnu.dat")) << c.what;
+    m.setSubmenu(c.n, "Games", SUBMENU_7);
+    const std::string file = "C:\\ORB\\" + std::to_string(c.n) + "submnu.dat";
+    EXPECT_EQ(m.edit(c.n, c.keys), std::nullopt) << c.what;
+    EXPECT_EQ(m.position(c.n), c.expected) << c.what;
+    EXPECT_TRUE(m.shell.pendingSubmenuDeletion[static_cast<std::size_t>(c.n)]) << c.what;
+    EXPECT_TRUE(m.exists(file)) << c.what;
+    saveNewSetup(m.shell);
+    EXPECT_FALSE(m.exists(file)) << c.what;
+    EXPECT_FALSE(m.shell.pendingSubmenuDeletion[static_cast<std::size_t>(c.n)]) << c.what;
   }
 }
 

@@ -61,6 +61,7 @@ TEST(ApplyFieldKey, EditingRules) {
       {"Left", "abcde", 3, 20, true, LEFT, "abcde", 2},
       {"Left on place 1", "abcde", 1, 20, true, LEFT, "abcde", 1},
       {"Right", "abcde", 3, 20, true, RIGHT, "abcde", 4},
+      {"Right on the last character moves just after it", "abcde", 5, 20, true, RIGHT, "abcde", 6},
       {"Right after the last character", "abcde", 6, 20, true, RIGHT, "abcde", 6},
       {"Right never passes the last place", "abcde", 5, 5, true, RIGHT, "abcde", 5},
       {"Backspace after the end removes the last character", "abcde", 6, 20, true, BACKSPACE,
