@@ -90,6 +90,7 @@ class MainMenu {
       drawPositionLine(positionAt({row, RIGHT_POINTER_COLUMN}), row, 35);
     }
     pointer_ = PointerPlace{};
+    if (shell_.mousePresent) dropMousePresses(shell_);
   }
 
   void drawCommandLine() {

@@ -71,12 +71,18 @@ class Dialogue {
     if (shell_.mousePresent) hideMousePointer(shell_);
   }
 
+  // Only clicks made on what is drawn now count.
+  void dropPresses() {
+    if (shell_.mousePresent) dropMousePresses(shell_);
+  }
+
   void drawScreen() {
     hideMouse();
     screen_.blankRows(22, 24);
     if (texts_.explanationFirst) screen_.write(23, 3, texts_.explanation, screen_.norm());
     drawHelpLine();
     if (!texts_.explanationFirst) screen_.write(23, 3, texts_.explanation, screen_.norm());
+    dropPresses();
   }
 
   void drawHelpLine() {
@@ -181,6 +187,7 @@ class Dialogue {
     screen_.write(DIALOGUE_ROW, 40, "S", letters);
     screen_.write(DIALOGUE_ROW, 47, "T", letters);
     screen_.write(DIALOGUE_ROW, 53, "C", letters);
+    dropPresses();
   }
 
   // The answer in upper case; 0 for a click on the answer row off the three.
@@ -201,6 +208,7 @@ class Dialogue {
     screen_.write(HELP_ROW, 3, texts_.storeRefusal, screen_.other());
     shell_.pc.keyboard.read();
     drawHelpLine();
+    dropPresses();
   }
 
   std::optional<PositionChoice> answer(int first, int second) {

@@ -53,4 +53,10 @@ MouseReport pollMouse(Shell& shell) {
 
 void hideMousePointer(Shell& shell) { shell.pc.mouse.hide(); }
 
+void dropMousePresses(Shell& shell) {
+  platform::MouseDriver& mouse = shell.pc.mouse;
+  mouse.pressCount(0);
+  mouse.pressCount(1);
+}
+
 }  // namespace orb

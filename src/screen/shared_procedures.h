@@ -22,5 +22,9 @@ struct MouseReport {
 // pointer's cell. Only called while the mouse flag is set.
 MouseReport pollMouse(Shell& shell);
 void hideMousePointer(Shell& shell);
+// Forgets the presses counted so far. A screen that polls the buttons calls
+// it when it draws, so that a click made while another screen was showing
+// (the blanker, the help screen, a question) starts nothing here.
+void dropMousePresses(Shell& shell);
 
 }  // namespace orb

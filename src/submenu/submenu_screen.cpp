@@ -35,6 +35,7 @@ class SubmenuScreen {
 
   Next run() {
     drawWindow();
+    if (shell_.mousePresent) dropMousePresses(shell_);
     readSubmenuFile(shell_, position_);
     for (int i = 1; i <= SUBMENU_SIZE; ++i)
       if (item(i).name.empty()) item(i).name = EMPTY_NAME;

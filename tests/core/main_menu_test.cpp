@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/main_menu.h"
+#include "help/help_screen.h"
+#include "maintenance/move_swap.h"
+#include "submenu/submenu_screen.h"
 #include "support/shell_fixture.h"
 
 namespace orb {
@@ -400,6 +405,95 @@ TEST_F(MenuMouseTest, RightClickWithProtectionAsksThePasswordFirst) {
   ASSERT_TRUE(next);
   EXPECT_EQ(next->place, Place::EDIT_SCREEN);
   EXPECT_EQ(next->position, 25);
+}
+
+// A press the driver counted before a screen that polls the buttons was
+// drawn starts nothing there; the same click made on the drawn screen acts,
+// which shows that each case's click is one the screen takes.
+TEST(MouseScreens, APressCountedBeforeTheDrawingStartsNothing) {
+  struct Case {
+    const char* what;
+    Place screen;  // MAIN_MENU, SUBMENU_SCREEN of 18, MOVE_POSITIONS or SWAP_POSITIONS
+    MouseClick click;
+    std::function<bool(MenuMachine&, const std::optional<Next>&)> acted;
+  };
+  const auto goesTo = [](Place place) {
+    return [place](MenuMachine&, const std::optional<Next>& next) { return next && next->place == place; };
+  };
+  const auto firstNumberIs25 = [](MenuMachine& m, const std::optional<Next>&) {
+    return m.machine.text(22, 15, 4) == " 25 ";
+  };
+  const Case cases[] = {
+      {"main menu, left on a titled position", Place::MAIN_MENU, {5, 20, 0},
+       [](MenuMachine& m, const std::optional<Next>&) { return m.launchedDirectory() == "C:\\CALC"; }},
+      {"main menu, right on a position", Place::MAIN_MENU, {11, 50, 1}, goesTo(Place::EDIT_SCREEN)},
+      {"main menu, left on a command", Place::MAIN_MENU, {24, 5, 0}, goesTo(Place::HELP_SCREEN)},
+      {"submenu screen, left on its Esc", Place::SUBMENU_SCREEN, {16, 28, 0}, goesTo(Place::MAIN_MENU)},
+      {"move dialogue, left on a position", Place::MOVE_POSITIONS, {11, 50, 0}, firstNumberIs25},
+      {"swap dialogue, left on a position", Place::SWAP_POSITIONS, {11, 50, 0}, firstNumberIs25},
+  };
+  const auto runScreen = [](MenuMachine& m, Place screen) {
+    return m.run([&m, screen] {
+      switch (screen) {
+        case Place::SUBMENU_SCREEN: return showSubmenuScreen(m.shell, 18);
+        case Place::MOVE_POSITIONS: return movePositions(m.shell);
+        case Place::SWAP_POSITIONS: return swapPositions(m.shell);
+        default: return redrawMainMenu(m.shell);
+      }
+    });
+  };
+  for (const Case& c : cases) {
+    for (const bool beforeDrawing : {true, false}) {
+      MenuMachine m;
+      m.shell.mousePresent = true;
+      m.machine.writeHostFile("C:\\ORB\\18submnu.dat", "1,\"Chess\",\"C:\\GAMES\",\"chess\"\r\n");
+      if (beforeDrawing) {
+        m.machine.mouse.moveTo(c.click.row, c.click.column);
+        m.machine.mouse.press(c.click.button);
+      } else {
+        m.machine.step(c.click);
+      }
+      const std::optional<Next> next = runScreen(m, c.screen);
+      EXPECT_EQ(c.acted(m, next), !beforeDrawing) << c.what << (beforeDrawing ? ", before" : ", after");
+    }
+  }
+}
+
+// The presses come while another screen shows, and the main menu is drawn
+// again after it: position 2, under the click, does not start.
+TEST(MouseScreens, AClickOnAnotherScreenStartsNothingInTheMainMenu) {
+  struct Case {
+    const char* what;
+    std::vector<Key> before, after;  // keys around the click
+    bool protectionOn, unsavedChanges;
+  };
+  const Case cases[] = {
+      {"the blanker", {ext(scan::ALT_S)}, {Key::character('x')}, false, false},
+      {"the help screen", {ext(scan::F1)}, {Key::character('x')}, false, false},
+      {"the password box", {ext(scan::F3)}, {ESC}, true, false},
+      {"the save question", {ENTER}, {Key::character('R')}, false, true},
+  };
+  for (const Case& c : cases) {
+    MenuMachine m;
+    m.shell.mousePresent = true;
+    if (c.protectionOn) m.setPassword("ABCDE", true);
+    m.shell.unsavedChanges = c.unsavedChanges;
+    for (const Key& k : c.before) m.machine.key(k);
+    m.machine.step(MouseClick{5, 20, 0});
+    for (const Key& k : c.after) m.machine.key(k);
+    const std::optional<Next> next = m.run([&m] {
+      Next n = redrawMainMenu(m.shell);
+      while (n.place == Place::HELP_SCREEN) {
+        showHelpScreen(m.shell);
+        n = redrawMainMenu(m.shell);
+      }
+      return n;
+    });
+    EXPECT_EQ(next, std::nullopt) << c.what;
+    EXPECT_EQ(m.launchedDirectory(), "") << c.what;
+    EXPECT_EQ(m.pointerOnScreen(), 1) << c.what;
+    EXPECT_TRUE(m.machine.keyboard.exhausted()) << c.what;
+  }
 }
 
 TEST_F(MenuMouseTest, PollingShowsTheMousePointer) {
