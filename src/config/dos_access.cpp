@@ -24,7 +24,7 @@ Next accessDos(Shell& shell) {
                    "] to do so before issuing the 'Exit' command.",
                screen.other());
   shell.pc.console.newline();
-  removeScreenService(shell);
+  removeScreenServiceShowingScreen(shell);
   try {
     shell.pc.commandShell.runInteractive();
   } catch (const platform::DosError&) {

@@ -98,6 +98,11 @@ class Display {
   // a DOS screen keeps them). Claims and releases pair up.
   virtual void claim() = 0;
   virtual void release() = 0;
+  // Gives the terminal back showing the screen itself, as a DOS screen stays
+  // for the command interpreter: the terminal cleared in the background of
+  // the cell under the cursor, the rows above the cursor in their colours
+  // from the top, and the cursor where the console has it.
+  virtual void releaseShowingScreen() = 0;
   virtual bool claimed() const = 0;
   // Sends what changed since the last call. Keyboard waits call it first.
   virtual void present() = 0;

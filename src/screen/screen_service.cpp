@@ -50,6 +50,12 @@ void removeScreenService(Shell& shell) {
   shell.screenServiceInstalled = false;
 }
 
+void removeScreenServiceShowingScreen(Shell& shell) {
+  if (!shell.screenServiceInstalled) return;
+  shell.pc.display.releaseShowingScreen();
+  shell.screenServiceInstalled = false;
+}
+
 void writeCells(platform::Pc& pc, int row, int column, platform::Colors colors, int page,
                 std::string_view cp437) {
   pc.video.write(page, row, column, cp437.substr(0, cp437.find('\0')), colors);

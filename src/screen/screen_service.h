@@ -16,6 +16,9 @@ namespace orb {
 // no-op).
 void installScreenService(Shell& shell);
 void removeScreenService(Shell& shell);
+// The removal around the exit to DOS: the terminal goes on showing the screen
+// as the shell left it, and the command interpreter writes below.
+void removeScreenServiceShowingScreen(Shell& shell);
 
 // Stores the characters from (row, column) in one attribute on a display
 // page, until the length is reached or a zero character comes. Edges are not

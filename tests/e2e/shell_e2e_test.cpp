@@ -112,6 +112,30 @@ TEST_F(ShellInTerminal, KeysAndTheMouseMoveThePointerAndTheClockTicks) {
       << "the clock stood still at " << time;
 }
 
+// Each F5 clears the terminal: the text stands once, from the top-left
+// corner, in the other colours (14 on 1) on the cleared screen, and the
+// interpreter's prompt follows below it.
+TEST_F(ShellInTerminal, DosAccessShowsItsTextOnACleanScreenEveryTime) {
+  const std::string first = "Type [EXIT][\u25C4\u2500\u2518] to return to the Orbisel.Please remember to make the Orbisel di";
+  for (int visit = 1; visit <= 2; ++visit) {
+    session_->press("F5");
+    ASSERT_TRUE(session_->waitForLastLine("C:\\ORB>")) << "visit " << visit << ":\n" << session_->screen();
+    const std::string screen = session_->screen();
+    EXPECT_EQ(row(1), first) << screen;
+    EXPECT_EQ(row(2), "rectory current before doing so.") << screen;
+    EXPECT_EQ(row(3), "Type [CD C:\\ORB] to do so before issuing the 'Exit' command.") << screen;
+    EXPECT_EQ(row(4), "C:\\ORB>") << screen;
+    EXPECT_EQ(screen.find("Type [EXIT]"), screen.rfind("Type [EXIT]")) << screen;
+    const std::string coloured = session_->screenWithColours();
+    const std::string top = coloured.substr(0, coloured.find("Type [EXIT]"));
+    EXPECT_NE(top.find("93"), std::string::npos) << "bright yellow text: " << top;
+    EXPECT_NE(top.find("44"), std::string::npos) << "on blue: " << top;
+    session_->type("exit");
+    session_->press("Enter");
+    ASSERT_TRUE(session_->waitFor(MENU_TITLE)) << session_->screen();
+  }
+}
+
 TEST_F(ShellInTerminal, APositionRunsItsLinuxProgramAndTheMenuComesBack) {
   session_->press("Enter");
   // The program ran in its own directory; the batch file started the shell again.

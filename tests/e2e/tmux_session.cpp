@@ -142,6 +142,10 @@ void TmuxSession::resize(int columns, int rows) const {
 
 std::string TmuxSession::screen() const { return tmux({"capture-pane", "-p", "-t", "main"}); }
 
+std::string TmuxSession::screenWithColours() const {
+  return tmux({"capture-pane", "-p", "-e", "-t", "main"});
+}
+
 bool TmuxSession::waitUntil(const std::function<bool(const std::string&)>& met,
                             std::chrono::milliseconds deadline) const {
   const auto end = std::chrono::steady_clock::now() + deadline;

@@ -44,6 +44,8 @@ class TmuxSession {
 
   // The screen as text, one line a row, trailing blanks cut.
   std::string screen() const;
+  // The same with the terminal's colour sequences where the colours change.
+  std::string screenWithColours() const;
   // Polls the screen until the test is met or the deadline passes.
   bool waitUntil(const std::function<bool(const std::string&)>& met,
                  std::chrono::milliseconds deadline = DEFAULT_DEADLINE) const;

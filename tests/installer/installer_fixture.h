@@ -51,6 +51,7 @@ class RecordingDisplay final : public platform::Display {
       : inner_(inner), video_(video) {}
   void claim() override { inner_.claim(); }
   void release() override { inner_.release(); }
+  void releaseShowingScreen() override { inner_.releaseShowingScreen(); }
   bool claimed() const override { return inner_.claimed(); }
   void present() override {
     screens.push_back(platform::scripted::screenText(video_));

@@ -55,6 +55,10 @@ TEST(ScreenServiceTest, TheExitToDosReleasesTheScreenOnlyWhileTheInterpreterRuns
     const char* what = interpreterMissing ? "interpreter missing" : "interpreter runs";
     EXPECT_EQ(error, interpreterMissing ? platform::err::FILE_NOT_FOUND : 0) << what;
     EXPECT_FALSE(claimedWhileRunning) << what;
+    // The interpreter goes on below the text, on the screen as it stands.
+    EXPECT_EQ(machine.display.screenReleases, 1) << what;
+    EXPECT_EQ(machine.console.row(), 4) << what;
+    EXPECT_EQ(machine.console.column(), 1) << what;
     EXPECT_TRUE(machine.display.claimed()) << what;
     EXPECT_TRUE(shell.screenServiceInstalled) << what;
     EXPECT_TRUE(machine.row(1).starts_with("Type [EXIT][◄─┘] to return to the Orbisel.Please remember"))

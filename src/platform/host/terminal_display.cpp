@@ -51,6 +51,23 @@ constexpr const char* MOUSE_ON = "\033[?1003h\033[?1006h";
 constexpr const char* MOUSE_OFF = "\033[?1003l\033[?1006l";
 constexpr const char* TOO_SMALL = "Please enlarge the terminal to 80 x 25.";
 
+// The select-graphic-rendition sequence of a style, from the reset on.
+std::string sgrOf(const TerminalStyle& style) {
+  auto color = [](int base, int n) { return std::to_string(n < 8 ? base + n : base + 60 + n - 8); };
+  std::string sgr = "\033[0;" + color(30, style.fore) + ";" + color(40, style.back);
+  if (style.bold) sgr += ";1";
+  if (style.blink) sgr += ";5";
+  if (style.reverse) sgr += ";7";
+  return sgr + "m";
+}
+
+// Only the background of a cell, over the terminal's own foreground.
+std::string backgroundSgr(Colors colors, int terminalColors) {
+  if (terminalColors < 8) return "\033[0m";
+  const int back = styleOf(colors, terminalColors).back;
+  return "\033[0;" + std::to_string(back < 8 ? 40 + back : 100 + back - 8) + "m";
+}
+
 }  // namespace
 
 TerminalDisplay::TerminalDisplay(const Console& console, const MousePointer& pointer,
@@ -155,6 +172,17 @@ void TerminalDisplay::closeScreen() {
 
 void TerminalDisplay::release() {
   if (!claimed_) return;
+  giveBack();
+  printLeftOver();
+}
+
+void TerminalDisplay::releaseShowingScreen() {
+  if (!claimed_) return;
+  giveBack();
+  printScreen();
+}
+
+void TerminalDisplay::giveBack() {
   if (screen_) {
     if (options_.mouseReports) writeTerminal(MOUSE_OFF);
     curs_set(1);
@@ -165,7 +193,6 @@ void TerminalDisplay::release() {
   resizeSignalFd.store(-1);
   takeResize();
   claimed_ = false;
-  printLeftOver();
 }
 
 bool TerminalDisplay::takeResize() {
@@ -329,6 +356,31 @@ void TerminalDisplay::printLeftOver() const {
     text += line;
     text += "\r\n";
   }
+  writeTerminal(text.c_str());
+}
+
+// The screen as the terminal shows it after the program: cleared in the
+// background under the cursor, which stays set for what comes next, and the
+// rows above the cursor drawn cell by cell in their colours.
+void TerminalDisplay::printScreen() const {
+  const VideoMemory& video = console_.video();
+  const int row = std::min(console_.row(), VideoMemory::ROWS);
+  const int column = std::min(console_.column(), VideoMemory::COLUMNS);
+  const int lastRow = column > 1 ? row : row - 1;
+  const std::string background = backgroundSgr(video.at(row, column).colors, colors_);
+  std::string text = background + "\033[H\033[2J";
+  for (int r = 1; r <= lastRow; ++r) {
+    text += "\033[" + std::to_string(r) + ";1H";
+    std::string shownSgr;
+    for (int c = 1; c <= VideoMemory::COLUMNS; ++c) {
+      const Cell cell = video.at(r, c);
+      const std::string sgr = sgrOf(styleOf(cell.colors, colors_));
+      if (sgr != shownSgr) text += shownSgr = sgr;
+      cp437::appendUtf8(text, cp437::toUnicode(cell.ch));
+    }
+  }
+  text += "\033[0m" + background;
+  text += "\033[" + std::to_string(row) + ";" + std::to_string(column) + "H";
   writeTerminal(text.c_str());
 }
 

@@ -37,6 +37,7 @@ class TerminalDisplay final : public Display {
 
   void claim() override;
   void release() override;
+  void releaseShowingScreen() override;
   bool claimed() const override { return claimed_; }
   void present() override;
   [[noreturn]] void haltForever() override;
@@ -61,6 +62,8 @@ class TerminalDisplay final : public Display {
   void placeCursor();
   void writeTerminal(const char* bytes) const;
   void printLeftOver() const;
+  void printScreen() const;
+  void giveBack();
 
   const Console& console_;
   const MousePointer& pointer_;

@@ -114,6 +114,11 @@ void ScriptedDisplay::release() {
   claimed_ = false;
 }
 
+void ScriptedDisplay::releaseShowingScreen() {
+  ++screenReleases;
+  release();
+}
+
 void ScriptedDisplay::haltForever() {
   halted = true;
   throw ScriptEnd("halted for good");

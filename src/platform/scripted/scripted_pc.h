@@ -126,12 +126,14 @@ class ScriptedDisplay final : public Display {
  public:
   void claim() override;
   void release() override;
+  void releaseShowingScreen() override;
   bool claimed() const override { return claimed_; }
   void present() override { ++presents; }
   [[noreturn]] void haltForever() override;
 
   int claims = 0;
   int releases = 0;
+  int screenReleases = 0;  // of the releases, those showing the screen
   int presents = 0;
   bool halted = false;
 
