@@ -3,6 +3,7 @@
 #include "config/settings_screens.h"
 #include "core/main_data_file.h"
 #include "platform/dos_files.h"
+#include "screen/screen_service.h"
 #include "screen/screen_writer.h"
 #include "screen/shared_procedures.h"
 
@@ -26,6 +27,7 @@ Next saveConfiguration(Shell& shell) {
   screen.blankRows(7, 24);
   screen.box(9, 25, 13, 54);
   screen.write(11, 29, "Saving Changes...", screen.high());
+  showWorkingText(shell);
   // Every position, whatever number the last record read had.
   saveMainDataFile(shell, POSITION_COUNT, platform::attr::READ_ONLY);
   return Next::to(Place::MAIN_MENU);

@@ -309,6 +309,7 @@ class MainMenu {
         if (shell_.mousePresent) hideMousePointer(shell_);
         screen_.box(9, 25, 13, 54);
         screen_.write(11, 29, "Saving Current Setup...", screen_.high());
+        showWorkingText(shell_);
         return Next::to(Place::SAVE_NEW_SETUP);
       default:
         return std::nullopt;

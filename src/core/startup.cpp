@@ -16,6 +16,7 @@ constexpr const char* PROGRAM_FILE = "orb.exe";
 constexpr std::size_t TRAILER_LENGTH = 67;
 constexpr const char* TITLE = "   THE ORBISEL";
 constexpr int TITLE_ATTRIBUTE = 31;  // bright white on blue
+constexpr int MONITOR_MESSAGE_HOLD_MS = 1000;
 constexpr const char* COPYRIGHT =
     "Copyright (C) 1988-1991 The Orbisel Team. All rights reserved.";
 
@@ -149,9 +150,12 @@ Next reloadDataFile(Shell& shell) {
   }
   const std::optional<int> chosen = displayModeOf(shell.settings.displayType, biosMode);
   if (!chosen) {
-    // Stays on the title screen until the main menu clears it.
+    // Stays on the title screen until the main menu clears it, which would
+    // come at once: the title is shown with it and held a moment.
     console.print("Problem with monitor identification. Check ORB.DAT.");
     console.newline();
+    shell.pc.display.present();
+    shell.pc.clock.sleepMs(MONITOR_MESSAGE_HOLD_MS);
   }
   const int mode = chosen.value_or(biosMode);
   shell.settings.activeColors =

@@ -287,6 +287,7 @@ class EditScreen {
   Outcome removeSubmenu() {
     screen_.box(9, 25, 13, 54);
     screen_.write(11, 29, "Removing Sub Menu...", screen_.high());
+    showWorkingText(shell_);
     deleteSubmenuFile(shell_, shown_);
     MenuPosition& p = shownPosition();
     p.title.clear();

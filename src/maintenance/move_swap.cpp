@@ -60,6 +60,7 @@ void showSavingBox(Shell& shell, const char* message) {
   ScreenWriter screen(shell.pc.console, shell.settings.activeColors);
   screen.box(9, 25, 13, 54);
   screen.write(11, 29, message, screen.high());
+  showWorkingText(shell);
 }
 
 Next storeInMemory(Shell& shell) {

@@ -126,6 +126,7 @@ Next printMenuItems(Shell& shell, int pageLength) {
   ScreenWriter screen(shell.pc.console, shell.settings.activeColors);
   screen.blankRows(22, 24);
   screen.write(24, 30, "Printing....", screen.other());
+  showWorkingText(shell);
   MenuItemsPrint(shell, pageLength).run();
   shell.printOutActive = false;
   return Next::to(Place::MAIN_MENU);

@@ -2,6 +2,7 @@
 
 #include "core/main_data_file.h"
 #include "platform/dos_files.h"
+#include "screen/screen_service.h"
 #include "screen/screen_writer.h"
 #include "submenu/submenu_file.h"
 
@@ -11,11 +12,14 @@ Next saveNewSetup(Shell& shell) {
   ScreenWriter screen(shell.pc.console, shell.settings.activeColors);
   screen.box(9, 25, 13, 54);
   screen.write(11, 29, "Saving New Setup...", screen.high());
+  showWorkingText(shell);
   // The data file goes first, so a failure later leaves the new one on disk.
   saveMainDataFile(shell, shell.settings.positionCount, platform::attr::READ_ONLY);
   shell.unsavedChanges = false;
   for (int n = 1; n <= POSITION_COUNT; ++n) {
+    // The count climbs without a pause of its own.
     screen.write(11, 27, "Organizing Submenus..." + formatNumber(n, 2), screen.high());
+    shell.pc.display.present();
     auto& pending = shell.pendingSubmenuDeletion[static_cast<std::size_t>(n)];
     if (pending) {
       deleteSubmenuFile(shell, n);
@@ -25,6 +29,7 @@ Next saveNewSetup(Shell& shell) {
   if (shell.submenuModeParent != 0) {
     screen.box(9, 25, 13, 54);
     screen.write(11, 29, "Saving Submenu...", screen.high());
+    showWorkingText(shell);
     writeSubmenuFile(shell, shell.submenuModeParent);
     shell.submenuModeParent = 0;
     shell.unsavedChanges = false;

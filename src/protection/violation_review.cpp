@@ -59,6 +59,7 @@ void reviewViolationLog(Shell& shell) {
     fileAttributes(shell.pc, log, platform::attr::NORMAL);
     if (mode == ReviewMode::EXPORT) {
       screen.write(21, 3, "Writing PASSWORD.LOG file ...", screen.other());
+      showWorkingText(shell);
       std::string exported;
       for (const std::string& line : linesOf(shell.pc.files.readFile(log))) exported += line + "\r\n";
       shell.pc.files.writeFile(dataFile(shell.settings, EXPORT_FILE), exported);

@@ -50,6 +50,12 @@ void removeScreenService(Shell& shell) {
   shell.screenServiceInstalled = false;
 }
 
+void showWorkingText(Shell& shell) {
+  constexpr int FLASH_MS = 150;
+  shell.pc.display.present();
+  shell.pc.clock.sleepMs(FLASH_MS);
+}
+
 void removeScreenServiceShowingScreen(Shell& shell) {
   if (!shell.screenServiceInstalled) return;
   shell.pc.display.releaseShowingScreen();

@@ -20,6 +20,11 @@ void removeScreenService(Shell& shell);
 // as the shell left it, and the command interpreter writes below.
 void removeScreenServiceShowingScreen(Shell& shell);
 
+// Sends what the shell shows while it works ("Saving New Setup...") to the
+// terminal at once and leaves it a moment, so that it is seen before the
+// work is done and the next screen covers it.
+void showWorkingText(Shell& shell);
+
 // Stores the characters from (row, column) in one attribute on a display
 // page, until the length is reached or a zero character comes. Edges are not
 // tested; the cursor does not move.

@@ -192,7 +192,16 @@ TEST_F(StartupTest, AFortyColumnAdapterEndsTheShellAtOnce) {
 TEST_F(StartupTest, AnUnknownDisplayTypeIsReportedAndTheBiosModeKept) {
   install();
   setDisplayType("VGA");
+  // The title screen with the message is sent to the terminal and held
+  // there about a second before the main menu would cover it.
+  int shownAt = -1;
+  machine.display.onPresent = [&] {
+    if (machine.text(24, 1, 7) == "Problem" && machine.text(10, 14, 3) == "═╦═")
+      shownAt = machine.clock.now().secondsSinceMidnight();
+  };
   EXPECT_EQ(startUp(shell).place, Place::MAIN_MENU);
+  EXPECT_NE(shownAt, -1);
+  EXPECT_GE(machine.clock.now().secondsSinceMidnight() - shownAt, 1);
   EXPECT_EQ(machine.text(24, 1, 51), "Problem with monitor identification. Check ORB.DAT.");
   EXPECT_EQ(machine.text(10, 14, 3), "═╦═");  // on the title screen
   EXPECT_EQ(shell.settings.activeColors, shell.settings.colorColors);

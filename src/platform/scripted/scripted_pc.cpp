@@ -114,6 +114,11 @@ void ScriptedDisplay::release() {
   claimed_ = false;
 }
 
+void ScriptedDisplay::present() {
+  ++presents;
+  if (onPresent) onPresent();
+}
+
 void ScriptedDisplay::releaseShowingScreen() {
   ++screenReleases;
   release();

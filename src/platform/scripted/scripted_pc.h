@@ -128,13 +128,15 @@ class ScriptedDisplay final : public Display {
   void release() override;
   void releaseShowingScreen() override;
   bool claimed() const override { return claimed_; }
-  void present() override { ++presents; }
+  void present() override;
   [[noreturn]] void haltForever() override;
 
   int claims = 0;
   int releases = 0;
   int screenReleases = 0;  // of the releases, those showing the screen
   int presents = 0;
+  // Called at each present: video memory then holds what the terminal is sent.
+  std::function<void()> onPresent;
   bool halted = false;
 
  private:
