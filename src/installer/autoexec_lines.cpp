@@ -9,6 +9,18 @@ constexpr const char* CRLF = "\r\n";
 
 bool entryStart(char before) { return before == ' ' || before == '=' || before == ';'; }
 
+// What follows blanks and an optional "@" at the start of a line.
+std::string_view afterLead(std::string_view line) {
+  std::size_t i = line.find_first_not_of(' ');
+  if (i == std::string_view::npos) return {};
+  if (line[i] == '@') ++i;
+  return line.substr(i);
+}
+
+bool startsWithWord(std::string_view text, std::string_view word) {
+  return text.size() >= word.size() && upper(text.substr(0, word.size())) == word;
+}
+
 }  // namespace
 
 std::vector<std::string> splitLines(std::string_view text) {
@@ -27,26 +39,37 @@ std::vector<std::string> splitLines(std::string_view text) {
   return lines;
 }
 
-bool isPathLine(std::string_view line) { return upper(line.substr(0, 4)) == "PATH"; }
+bool isPathLine(std::string_view line) {
+  const std::string_view rest = afterLead(line);
+  if (!startsWithWord(rest, "PATH")) return false;
+  return rest.size() == 4 || rest[4] == ' ' || rest[4] == '=' || rest[4] == ';';
+}
+
+bool isSetPathLine(std::string_view line) {
+  std::string_view rest = afterLead(line);
+  if (!startsWithWord(rest, "SET ")) return false;
+  rest.remove_prefix(3);
+  const std::size_t word = rest.find_first_not_of(' ');
+  return word != std::string_view::npos && startsWithWord(rest.substr(word), "PATH=");
+}
 
 bool namesDirectoryAt(std::string_view line, std::size_t p, std::string_view directory) {
-  if (p < 1 || p > line.size()) return false;
+  if (p < 2 || p > line.size() || !entryStart(line[p - 2])) return false;
   const std::string_view part = line.substr(p - 1, directory.size());
   if (upper(part) != upper(directory)) return false;
-  if (directory.size() != 2) return true;
-  // A drive's root: the entry must be the drive alone, or with its backslash.
-  if (p < 2 || !entryStart(line[p - 2])) return false;
-  std::string_view rest = line.substr(p - 1 + directory.size());
+  std::string_view rest = line.substr(p - 1 + part.size());
   if (!rest.empty() && rest[0] == '\\') rest.remove_prefix(1);
   return rest.empty() || rest[0] == ';' || rest[0] == ' ';
 }
 
 std::string extendedPathLine(std::string_view line, std::string_view directory) {
   std::string out(line);
-  if (!out.empty() && out.back() == ';') {
+  const std::string_view word = afterLead(line);
+  const bool bare = isPathLine(line) && word.find_first_not_of(' ', 4) == std::string_view::npos;
+  if (!out.empty() && (out.back() == ';' || out.back() == '=')) {
     out += directory;
-  } else if (out.size() < 5) {
-    out += ' ';  // the bare word PATH
+  } else if (bare) {
+    if (out.back() != ' ') out += ' ';
     out += directory;
   } else {
     out += ';';
@@ -65,12 +88,6 @@ std::string savedAutoexecText(const std::vector<std::string>& lines, bool hadPat
   if (!hadPath) text += "PATH " + std::string(directory) + CRLF;
   for (const std::string& line : lines) text += line + CRLF;
   if (!endsWithOm(lines)) text += "OM";
-  return text;
-}
-
-std::string backupText(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + CRLF;
   return text;
 }
 

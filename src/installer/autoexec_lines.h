@@ -13,13 +13,19 @@ namespace orbinst {
 // an end counts; an end-of-file character (26) ends the text.
 std::vector<std::string> splitLines(std::string_view text);
 
-// The first four characters, in any case, are PATH.
+// After blanks and an optional "@", the word PATH (in any case) followed by
+// a blank, "=", ";" or the line's end. PATHFIND.EXE is a command, not a PATH.
 bool isPathLine(std::string_view line);
-// Whether the part of the line from character p (1-based) names the
-// directory, in any case. For a drive's root ("C:") only a whole entry of the
-// path counts ("C:" or "C:\"), so that C:\DOS is not taken for it.
+// After blanks and an optional "@", SET, blanks and PATH= (in any case): the
+// other way a boot file sets its path. It is examined and extended as a PATH
+// line, but does not stand for one, so "PATH dir" still goes on top.
+bool isSetPathLine(std::string_view line);
+// Whether a whole entry of the path starts at character p (1-based) and is
+// the directory: in any case, with or without a final backslash, so that
+// C:\ORBIT is not taken for C:\ORB nor C:\DOS for the root C:.
 bool namesDirectoryAt(std::string_view line, std::size_t p, std::string_view directory);
-// The line with the directory added as its last entry.
+// The line with the directory added as its last entry: alone after a final
+// ";" or "=", after a blank on the bare word PATH, else after a ";".
 std::string extendedPathLine(std::string_view line, std::string_view directory);
 // Whether the last line is the command OM (in any case); false without lines.
 bool endsWithOm(const std::vector<std::string>& lines);
@@ -29,8 +35,6 @@ bool endsWithOm(const std::vector<std::string>& lines);
 // OM already.
 std::string savedAutoexecText(const std::vector<std::string>& lines, bool hadPath,
                               std::string_view directory);
-// The lines unchanged, each ended by CR LF.
-std::string backupText(const std::vector<std::string>& lines);
 // A new AUTOEXEC.BAT that starts the shell.
 std::string newAutoexecText(std::string_view directory);
 

@@ -54,9 +54,12 @@ Listing listLines(InstallerState& state, platform::Pc& pc) {
     }
     write(pc, numberText(static_cast<long long>(n)) + ":  " + line);
     newline(pc);
-    if (!isPathLine(line)) continue;
+    const bool pathLine = isPathLine(line);
+    if (!pathLine && !isSetPathLine(line)) continue;
 
-    state.autoexecHasPath = true;
+    // A SET PATH= line is extended too, or it would replace at boot the
+    // PATH put on top; only a PATH line saves that one.
+    if (pathLine) state.autoexecHasPath = true;
     write(pc, "Examining path statement");
     for (std::size_t p = 4;; ++p) {
       write(pc, ".");
@@ -76,7 +79,8 @@ Listing listLines(InstallerState& state, platform::Pc& pc) {
 
 void saveAutoexec(InstallerState& state, platform::Pc& pc) {
   const std::string name = autoexecName(state);
-  pc.files.writeFile(autoexecBackupName(state), backupText(splitLines(pc.files.readFile(name))));
+  // The backup is the old file byte for byte, whatever its line ends.
+  pc.files.writeFile(autoexecBackupName(state), pc.files.readFile(name));
   pc.files.writeFile(name, savedAutoexecText(state.autoexecLines, state.autoexecHasPath,
                                              state.installDirectory));
   write(pc, "AUTOEXEC.BAT is modified and backed up as AUTOEXEC.ORB. Any key to continue.");

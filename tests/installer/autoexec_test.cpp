@@ -46,8 +46,25 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase{"BarePath", "PATH\r\n", "PATH C:\\ORB\r\nOM"},
         SaveCase{"PathEndingInASemicolon", "PATH C:\\DOS;\r\n", "PATH C:\\DOS;C:\\ORB\r\nOM"},
         SaveCase{"PathWithEquals", "PATH=C:\\DOS\r\n", "PATH=C:\\DOS;C:\\ORB\r\nOM"},
-        SaveCase{"SetPathIsNoPathLine", "SET PATH=C:\\DOS\r\n",
-                 "PATH C:\\ORB\r\nSET PATH=C:\\DOS\r\nOM"},
+        SaveCase{"SetPathIsExtendedAndThePathStillGoesOnTop", "SET PATH=C:\\DOS\r\n",
+                 "PATH C:\\ORB\r\nSET PATH=C:\\DOS;C:\\ORB\r\nOM"},
+        SaveCase{"EmptySetPathGetsTheDirectoryAlone", "@echo off\r\nset  path=\r\n",
+                 "PATH C:\\ORB\r\n@echo off\r\nset  path=C:\\ORB\r\nOM"},
+        SaveCase{"SetPathBelowAPathLine", "PATH C:\\DOS\r\n@SET PATH=%PATH%;D:\\BIN;\r\n",
+                 "PATH C:\\DOS;C:\\ORB\r\n@SET PATH=%PATH%;D:\\BIN;C:\\ORB\r\nOM"},
+        SaveCase{"SetOfAnotherVariableIsLeft", "SET PATHS=C:\\DOS\r\n",
+                 "PATH C:\\ORB\r\nSET PATHS=C:\\DOS\r\nOM"},
+        SaveCase{"PathAfterAnAt", "@PATH C:\\DOS\r\n", "@PATH C:\\DOS;C:\\ORB\r\nOM"},
+        SaveCase{"BarePathAfterAnAt", "@PATH\r\n", "@PATH C:\\ORB\r\nOM"},
+        SaveCase{"IndentedPath", "  path c:\\dos\r\n", "  path c:\\dos;C:\\ORB\r\nOM"},
+        SaveCase{"PathEqualsAlone", "PATH=\r\n", "PATH=C:\\ORB\r\nOM"},
+        SaveCase{"PathWithASemicolonAfterTheWord", "PATH;C:\\DOS\r\n", "PATH;C:\\DOS;C:\\ORB\r\nOM"},
+        SaveCase{"ACommandStartingWithPathIsNoPathLine", "PATHFIND.EXE /Q\r\n",
+                 "PATH C:\\ORB\r\nPATHFIND.EXE /Q\r\nOM"},
+        SaveCase{"ALongerNameIsNotTheDirectory", "PATH C:\\DOS;C:\\ORBIT\r\n",
+                 "PATH C:\\DOS;C:\\ORBIT;C:\\ORB\r\nOM"},
+        SaveCase{"ASubdirectoryIsNotTheDirectory", "PATH C:\\ORB\\BIN\r\n",
+                 "PATH C:\\ORB\\BIN;C:\\ORB\r\nOM"},
         SaveCase{"TwoPathLines", "PATH C:\\DOS\r\necho hi\r\npath=D:\\BIN\r\n",
                  "PATH C:\\DOS;C:\\ORB\r\necho hi\r\npath=D:\\BIN;C:\\ORB\r\nOM"},
         SaveCase{"LinesEndedByLineFeedsAlone", "prompt $p$g\nPATH C:\\DOS\n",
@@ -57,13 +74,30 @@ INSTANTIATE_TEST_SUITE_P(
                  "PATH C:\\DOS;C:\r\nOM", "\r"}),
     [](const auto& c) { return std::string(c.param.name); });
 
-TEST_F(InstallerTest, SaveKeepsTheOldLinesAsBackup) {
-  machine.writeHostFile(AUTOEXEC, "@echo off\nPATH C:\\DOS");
+// Whatever its line ends, the old file is kept as it was.
+struct BackupCase {
+  const char* name;
+  std::string found;
+};
+void PrintTo(const BackupCase& c, std::ostream* os) { *os << c.name; }
+
+class AutoexecBackup : public InstallerTest, public ::testing::WithParamInterface<BackupCase> {};
+
+TEST_P(AutoexecBackup, IsTheOldFileByteForByte) {
+  machine.writeHostFile(AUTOEXEC, GetParam().found);
   keys(SYSTEM_FILES_ON_C).keys("s");
   ASSERT_FALSE(run());
-  EXPECT_EQ(file(BACKUP), "@echo off\r\nPATH C:\\DOS\r\n");
-  EXPECT_EQ(row(12), "AUTOEXEC.BAT is modified and backed up as AUTOEXEC.ORB. Any key to continue.");
+  EXPECT_EQ(file(BACKUP), GetParam().found);
+  EXPECT_TRUE(screenHas("AUTOEXEC.BAT is modified and backed up as AUTOEXEC.ORB. Any key to continue."));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, AutoexecBackup,
+    ::testing::Values(BackupCase{"LineFeedsAloneAndNoFinalLineEnd", "@echo off\nPATH C:\\DOS"},
+                      BackupCase{"CrLf", "@echo off\r\nPATH C:\\DOS\r\n"},
+                      BackupCase{"EndOfFileCharacterAndWhatFollows", "PATH C:\\DOS\r\n\x1a\x1a junk"},
+                      BackupCase{"ALoneCr", "PATH C:\\DOS\recho hi\r\n"}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(InstallerTest, ListingShowsNumberedLinesTheExtendedPathAndWhatIsAdded) {
   std::string found;
@@ -134,7 +168,10 @@ INSTANTIATE_TEST_SUITE_P(
     Paths, AlreadyInPath,
     ::testing::Values(AlreadyCase{"LowerCase", "path c:\\dos;c:\\orb\r\n", ""},
                       AlreadyCase{"InTheSecondPathLine", "PATH C:\\DOS\r\nPATH=C:\\ORB\r\n", ""},
-                      AlreadyCase{"RootAsAnEntry", "PATH C:\\DOS;C:\\\r\n", "\r"}),
+                      AlreadyCase{"RootAsAnEntry", "PATH C:\\DOS;C:\\\r\n", "\r"},
+                      AlreadyCase{"WithAFinalBackslash", "PATH C:\\DOS;C:\\ORB\\\r\n", ""},
+                      AlreadyCase{"AfterAnAt", "@path=c:\\orb;c:\\dos\r\n", ""},
+                      AlreadyCase{"InASetPathLine", "SET PATH=C:\\DOS;C:\\ORB\r\n", ""}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(InstallerTest, AlreadyInPathMessageNamesTheDirectory) {
