@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/data_file_keeping.h"
 #include "platform/dos_error.h"
 #include "platform/dos_files.h"
 #include "screen/screen_service.h"
@@ -167,10 +168,9 @@ void savePasswordFile(Shell& shell) {
   } else {
     return;  // no password to keep
   }
-  const std::string name = dataFile(shell.settings, PASSWORD_FILE);
-  fileAttributes(shell.pc, name, platform::attr::NORMAL);
-  shell.pc.files.writeFile(name, record + "\r\n");
-  fileAttributes(shell.pc, name, platform::attr::READ_ONLY | platform::attr::HIDDEN);
+  // The owner's alone: a copied record is open to guessing offline.
+  replaceDataFile(shell, dataFile(shell.settings, PASSWORD_FILE), record + "\r\n",
+                  platform::attr::READ_ONLY | platform::attr::HIDDEN, platform::FileAccess::PRIVATE);
   state.verifier = decodePasswordRecord(record).verifier;
 }
 

@@ -9,7 +9,8 @@ void appendViolationEntry(Shell& shell, const std::string& eventText) {
   const std::string name = dataFile(shell.settings, "pwlog.orb");
   fileAttributes(shell.pc, name, platform::attr::NORMAL);
   const platform::DateTime now = shell.pc.clock.now();
-  shell.pc.files.appendFile(name, eventText + now.dosDate() + " at " + now.dosTime() + ".\r\n");
+  shell.pc.files.appendFile(name, eventText + now.dosDate() + " at " + now.dosTime() + ".\r\n",
+                            platform::FileAccess::PRIVATE);
   fileAttributes(shell.pc, name, platform::attr::READ_ONLY | platform::attr::HIDDEN);
 }
 
