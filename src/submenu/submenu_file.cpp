@@ -62,8 +62,11 @@ void writeSubmenuFile(Shell& shell, int position) {
 void deleteSubmenuFile(Shell& shell, int position) {
   if (findFileOnPath(shell.pc, submenuFileName(position)) != FOUND) return;
   const std::string name = pathOf(shell, position);
+  // Its entries were never shown when it could not be read: kept all the same.
+  keepUnreadableCopy(shell, name);
   fileAttributes(shell.pc, name, platform::attr::NORMAL);
   shell.pc.files.deleteFile(name);
+  noteRead(shell, name);
 }
 
 }  // namespace orb

@@ -85,6 +85,13 @@ TEST_F(DataFileKeepingTest, AnUnreadableSubmenuFileIsKeptBeforeItsSave) {
   writeSubmenuFile(shell, 3);
   EXPECT_EQ(file("C:\\ORB\\3submnu.dat.UNREADABLE"), damaged);
   EXPECT_NE(file("C:\\ORB\\3submnu.dat"), damaged);
+
+  // Deleted with its position's submenu, unread: kept all the same.
+  machine.writeHostFile("C:\\ORB\\4submnu.dat", damaged);
+  EXPECT_NE(errorOf([&] { readSubmenuFile(shell, 4); }), 0);
+  deleteSubmenuFile(shell, 4);
+  EXPECT_FALSE(exists("C:\\ORB\\4submnu.dat"));
+  EXPECT_EQ(file("C:\\ORB\\4submnu.dat.UNREADABLE"), damaged);
 }
 
 // A hand-made file with its last record before 34: every position read is
