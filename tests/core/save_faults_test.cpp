@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "config/configuration_screen.h"
 #include "core/data_file_keeping.h"
 #include "core/launch.h"
 #include "core/main_data_file.h"
@@ -29,6 +30,7 @@ struct Fault {
   FileFault fault;  // fileName filled per save
   int code;
   const char* message;
+  bool writeProtected = false;  // the disk's tab instead of the fault
 };
 
 const Fault FAULTS[] = {
@@ -42,6 +44,8 @@ const Fault FAULTS[] = {
      "Disk drive is full. Delete or move files. Any key to return."},
     {"failing rename", {Step::RENAME, EROFS, 0, ""}, err::PERMISSION_DENIED,
      "Write protected Disk. Any key to return."},
+    {"write-protected", {Step::CREATE, 0, 0, "NO SUCH FILE"}, err::PERMISSION_DENIED,
+     "Write protected Disk. Any key to return.", true},
 };
 
 struct Save {
@@ -66,6 +70,11 @@ TEST_F(SaveFaultsTest, EveryFaultLeavesTheOldFileWholeAndReachesTheTrap) {
        [](Shell& s) { saveMainDataFile(s, s.settings.positionCount, platform::attr::READ_ONLY); }},
       {"a submenu file", "1SUBMNU.DAT", "C:\\ORB\\1submnu.dat", true, false, [](Shell& s) { writeSubmenuFile(s, 1); }},
       {"pw.orb", "PW.ORB", "C:\\ORB\\pw.orb", true, false, [](Shell& s) { savePasswordFile(s); }},
+      {"OM.BAT", "OM.BAT", "C:\\ORB\\OM.BAT", false, false,
+       [this](Shell& s) {
+         machine.type("C:\\ORB").key(platform::Key::character('\r'));
+         setRunTimeDirectory(s);
+       }},
       {"pwlog.orb", "PWLOG.ORB", "C:\\ORB\\pwlog.orb", true, true,
        [](Shell& s) { appendViolationEntry(s, UNAUTHORIZED_ACCESS); }},
       {"orbrun.bat", "ORBRUN.BAT", "C:\\ORB\\orbrun.bat", false, false,
@@ -83,9 +92,15 @@ TEST_F(SaveFaultsTest, EveryFaultLeavesTheOldFileWholeAndReachesTheTrap) {
       FileFault armed = fault.fault;
       armed.fileName = save.hostName;
       machine.faults.arm(armed);
+      if (fault.writeProtected) {
+        platform::HardwareDescription hw;
+        hw.writeProtected = "C";
+        machine.setHardware(hw);
+      }
       std::string name;
       const int code = errorOf([&] { save.run(shell); }, &name);
       machine.faults.clear();
+      machine.setHardware({});
       EXPECT_EQ(code, fault.code) << save.what << ", " << fault.what;
       EXPECT_EQ(file(save.dosPath), old) << save.what << ", " << fault.what;
       if (save.readOnlyBetweenRuns) {
