@@ -44,7 +44,7 @@ const Fault FAULTS[] = {
      "Disk drive is full. Delete or move files. Any key to return."},
     {"failing rename", {Step::RENAME, EROFS, 0, ""}, err::PERMISSION_DENIED,
      "Write protected Disk. Any key to return."},
-    {"write-protected", {Step::CREATE, 0, 0, "NO SUCH FILE"}, err::PERMISSION_DENIED,
+    {"write-protected", {}, err::PERMISSION_DENIED,
      "Write protected Disk. Any key to return.", true},
 };
 
@@ -91,11 +91,12 @@ TEST_F(SaveFaultsTest, EveryFaultLeavesTheOldFileWholeAndReachesTheTrap) {
       if (save.readOnlyBetweenRuns) machine.files->setAttributes(save.dosPath, platform::attr::READ_ONLY);
       FileFault armed = fault.fault;
       armed.fileName = save.hostName;
-      machine.faults.arm(armed);
       if (fault.writeProtected) {
         platform::HardwareDescription hw;
         hw.writeProtected = "C";
         machine.setHardware(hw);
+      } else {
+        machine.faults.arm(armed);
       }
       std::string name;
       const int code = errorOf([&] { save.run(shell); }, &name);
