@@ -5,6 +5,7 @@
 #include "core/main_data_file.h"
 #include "core/password_file.h"
 #include "core/run_batch.h"
+#include "platform/dos_error.h"
 #include "platform/dos_files.h"
 #include "protection/lock_out.h"
 #include "protection/password_entry.h"
@@ -42,6 +43,19 @@ void typeRunCommand(Shell& shell) {
   shell.pc.keyboardBuffer.write(image);
 }
 
+// A directory on a fixed drive must be there before anything starts: the
+// interpreter would run the command in the run-time directory instead. A
+// disk in A: or B: may still be put in at the prompt orbrun.bat shows.
+void checkProgramDirectory(Shell& shell, const std::string& directory) {
+  if (directory.empty()) return;
+  const platform::DosFiles::DosPath path = shell.pc.files.absolute(directory);
+  if (path.drive == 'A' || path.drive == 'B') return;
+  // A missing drive gives 76, one that is not ready 71.
+  shell.pc.files.hostPath(path.text());
+  if (!shell.pc.files.directoryExists(path.text()))
+    throw platform::DosError(platform::err::PATH_NOT_FOUND, directory);
+}
+
 }  // namespace
 
 Next launchPosition(Shell& shell, int position) {
@@ -67,6 +81,7 @@ Next launchEntry(Shell& shell, const LaunchRequest& request) {
   if (shell.password.protectionOn() && request.protectionMark == "#") {
     if (auto away = askPassword(shell)) return *away;
   }
+  checkProgramDirectory(shell, request.directory);
   shell.pc.files.writeFile(RUN_BATCH_NAME, runBatchText(request, shell.settings));
   const platform::DateTime now = shell.pc.clock.now();
   shell.pc.files.appendFile(dataFile(shell.settings, usageLogName(now)),

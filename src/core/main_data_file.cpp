@@ -4,6 +4,7 @@
 #include <charconv>
 #include <climits>
 
+#include "core/data_file_keeping.h"
 #include "platform/dos_error.h"
 #include "platform/dos_files.h"
 #include "screen/screen_service.h"
@@ -25,8 +26,13 @@ std::string trimmedBlanks(std::string_view text) {
 
 }  // namespace
 
-CommaReader::CommaReader(std::string content, std::string fileName)
-    : content_(std::move(content)), fileName_(std::move(fileName)) {}
+std::string cutTo(std::string text, std::size_t length) {
+  if (text.size() > length) text.resize(length);
+  return text;
+}
+
+CommaReader::CommaReader(std::string content, std::string fileName, OpenQuote openQuote)
+    : content_(std::move(content)), fileName_(std::move(fileName)), openQuote_(openQuote) {}
 
 bool CommaReader::atEnd() {
   // Blanks and line ends after the last value are not another value.
@@ -59,10 +65,16 @@ CommaReader::Value CommaReader::readValue() {
     // A quoted value runs to its closing quote, commas and line ends included;
     // what follows it up to the separator is not part of it.
     value.quoted = true;
-    const std::size_t close = content_.find('"', pos_ + 1);
-    const std::size_t end = close == std::string::npos ? content_.size() : close;
-    value.text = content_.substr(pos_ + 1, end - pos_ - 1);
-    pos_ = close == std::string::npos ? content_.size() : close + 1;
+    const std::size_t open = pos_ + 1;
+    const std::size_t close = content_.find('"', open);
+    std::size_t end = close == std::string::npos ? content_.size() : close;
+    std::size_t next = close == std::string::npos ? content_.size() : close + 1;
+    if (openQuote_ == OpenQuote::ENDS_AT_LINE_END) {
+      const std::size_t lineEnd = content_.find_first_of("\r\n", open);
+      if (lineEnd < end) end = next = lineEnd;
+    }
+    value.text = content_.substr(open, end - open);
+    pos_ = next;
     while (pos_ < content_.size() && content_[pos_] != ',' && !isLineEnd(content_[pos_])) ++pos_;
   } else {
     const std::size_t end = content_.find_first_of(",\r\n", pos_);
@@ -102,15 +114,12 @@ std::string quoted(std::string_view text) {
   return out;
 }
 
-bool loadMainDataFile(Shell& shell) {
-  if (findFileOnPath(shell.pc, MAIN_DATA_FILE) != FOUND) return false;
-  // Read from the Orbisel directory, wherever the search found a copy.
-  const std::string name = dataFile(shell.settings, MAIN_DATA_FILE);
-  CommaReader reader(shell.pc.files.readFile(name), name);
-
+void parseMainDataFile(const std::string& content, const std::string& fileName,
+                       ShellSettings& settingsOut, PositionTable& positionsOut) {
+  CommaReader reader(content, fileName);
   // Filled apart and taken over whole, so that a damaged file leaves what
   // memory held.
-  ShellSettings settings = shell.settings;
+  ShellSettings settings = settingsOut;
   auto number = [&reader] { return static_cast<int>(reader.readNumber()); };
   settings.alertFrequency = number();
   settings.alertDuration = number();
@@ -129,24 +138,40 @@ bool loadMainDataFile(Shell& shell) {
   settings.dataDirectory = dataDirectoryOf(settings.installDirectory);
 
   PositionTable positions{};
-  int last = 0;
+  int highest = 0;
   while (!reader.atEnd()) {
     const int n = number();
     if (n < 0 || n > MAX_POSITION_NUMBER)
-      throw platform::DosError(platform::err::SUBSCRIPT_OUT_OF_RANGE, name);
+      throw platform::DosError(platform::err::SUBSCRIPT_OUT_OF_RANGE, fileName);
     MenuPosition position;
-    position.title = reader.readText();
-    position.directory = reader.readText();
-    position.execution = reader.readText();
+    // A hand-edited text longer than its field would draw past the frame.
+    position.title = cutTo(reader.readText(), TITLE_LENGTH);
+    position.directory = cutTo(reader.readText(), DIRECTORY_LENGTH);
+    position.execution = cutTo(reader.readText(), EXECUTION_LENGTH);
     position.submenuMark = reader.readText();
     position.protectionMark = reader.readText();
     positions[static_cast<std::size_t>(n)] = std::move(position);
-    last = n;
+    highest = std::max(highest, n);
   }
-  settings.positionCount = last;
+  // The menu shows and selects 34 positions whatever the file holds; a
+  // record beyond them is kept by the save rather than dropped.
+  settings.positionCount = std::max(highest, POSITION_COUNT);
 
-  shell.settings = std::move(settings);
-  shell.positions = std::move(positions);
+  settingsOut = std::move(settings);
+  positionsOut = std::move(positions);
+}
+
+bool loadMainDataFile(Shell& shell) {
+  if (findFileOnPath(shell.pc, MAIN_DATA_FILE) != FOUND) return false;
+  // Read from the Orbisel directory, wherever the search found a copy.
+  const std::string name = dataFile(shell.settings, MAIN_DATA_FILE);
+  try {
+    parseMainDataFile(shell.pc.files.readFile(name), name, shell.settings, shell.positions);
+  } catch (const platform::DosError& error) {
+    if (error.code() != platform::err::FILE_NOT_FOUND) noteUnreadable(shell, name);
+    throw;
+  }
+  noteRead(shell, name);
   fileAttributes(shell.pc, dataFile(shell.settings, MAIN_DATA_FILE), platform::attr::READ_ONLY);
   return true;
 }
@@ -154,7 +179,6 @@ bool loadMainDataFile(Shell& shell) {
 void saveMainDataFile(Shell& shell, int lastPosition, int attributeAfter) {
   const ShellSettings& s = shell.settings;
   const std::string name = dataFile(s, MAIN_DATA_FILE);
-  fileAttributes(shell.pc, name, platform::attr::NORMAL);
 
   auto n = [](int value) { return std::to_string(value); };
   std::string content = commaLine({n(s.alertFrequency), n(s.alertDuration), n(s.alertRepeats)});
@@ -174,10 +198,7 @@ void saveMainDataFile(Shell& shell, int lastPosition, int attributeAfter) {
     content += commaLine({n(i), orb::quoted(p.title), orb::quoted(p.directory), orb::quoted(p.execution),
                           orb::quoted(p.submenuMark), orb::quoted(p.protectionMark)});
   }
-  // Written whole to a new file and renamed over the old one, so a failed
-  // save leaves the previous ORB.DAT as it was.
-  shell.pc.files.writeFile(name, content);
-  fileAttributes(shell.pc, name, attributeAfter);
+  replaceDataFile(shell, name, content, attributeAfter);
 }
 
 }  // namespace orb

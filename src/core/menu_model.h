@@ -12,6 +12,10 @@ constexpr int MAX_POSITION_NUMBER = 40;  // the table has room for 0 to 40
 constexpr int PASSWORD_LENGTH = 5;
 constexpr int PASSWORD_RECORD_LENGTH = 29;
 constexpr const char* VERSION_TEXT = "1.31E";
+// The longest texts the fields take; longer ones are cut on load.
+constexpr std::size_t TITLE_LENGTH = 20;  // also a submenu entry's name
+constexpr std::size_t DIRECTORY_LENGTH = 30;
+constexpr std::size_t EXECUTION_LENGTH = 30;
 
 struct MenuPosition {
   std::string title;           // at most 20 characters, "" when empty

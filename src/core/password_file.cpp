@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/data_file_keeping.h"
 #include "platform/dos_error.h"
 #include "platform/dos_files.h"
 #include "screen/screen_service.h"
@@ -25,10 +26,22 @@ constexpr std::size_t HASH_BYTES = 12;
 static_assert(SALT_PLACES + 1 + HASH_PLACES == PASSWORD_RECORD_LENGTH);
 constexpr std::size_t VERIFIER_LENGTH = SALT_PLACES + HASH_PLACES;
 
-// One check costs some tens of milliseconds: slow for guessing, unnoticed
-// at a prompt.
-constexpr unsigned long long OPS_LIMIT = 2;
-constexpr std::size_t MEM_LIMIT = 19u * 1024 * 1024;
+// The hash is all that stands against a copied record of a 5-character
+// password: 64 MiB and as many passes as keep one check near 0.2 s (under
+// 0.3 s on a loaded 2-core machine). The memory goes back after each check.
+struct HashSettings {
+  unsigned long long opsLimit;
+  std::size_t memLimit;
+};
+constexpr HashSettings CURRENT_SETTINGS{6, crypto_pwhash_MEMLIMIT_INTERACTIVE};
+// What records were written with before; they must still open.
+constexpr HashSettings EARLIER_SETTINGS{2, 19u * 1024 * 1024};
+static_assert(CURRENT_SETTINGS.memLimit >= crypto_pwhash_MEMLIMIT_INTERACTIVE);
+
+// A record of the current settings carries in its last salt place a check
+// character of the other seven. One of 36 earlier records carries it by
+// chance; a check that fails there tries the earlier settings as well.
+constexpr std::size_t MARK_PLACE = SALT_PLACES - 1;
 
 constexpr std::string_view DIGITS = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
@@ -77,7 +90,8 @@ bool fromBase36(std::string_view digits, HashValue& value) {
   return true;
 }
 
-HashValue hashPassword(std::string_view password, std::string_view saltText) {
+HashValue hashPassword(std::string_view password, std::string_view saltText,
+                       const HashSettings& settings) {
   ensureSodium();
   // The 8 salt characters, stretched to the salt the hash takes.
   std::array<unsigned char, crypto_pwhash_SALTBYTES> salt{};
@@ -88,7 +102,7 @@ HashValue hashPassword(std::string_view password, std::string_view saltText) {
   std::array<unsigned char, crypto_pwhash_BYTES_MIN> out{};
   static_assert(crypto_pwhash_BYTES_MIN >= HASH_BYTES);
   if (crypto_pwhash(out.data(), out.size(), password.data(), password.size(), salt.data(),
-                    OPS_LIMIT, MEM_LIMIT, crypto_pwhash_ALG_ARGON2ID13) != 0)
+                    settings.opsLimit, settings.memLimit, crypto_pwhash_ALG_ARGON2ID13) != 0)
     throw platform::DosError(platform::err::OUT_OF_MEMORY);
   HashValue value{};
   for (std::size_t i = 0; i < HASH_BYTES; ++i) value[i] = out[i];
@@ -96,10 +110,26 @@ HashValue hashPassword(std::string_view password, std::string_view saltText) {
   return value;
 }
 
+char settingsMark(std::string_view saltText) {
+  static constexpr std::string_view DOMAIN = "orb argon2id 64 MiB";
+  std::array<unsigned char, crypto_generichash_BYTES_MIN> digest{};
+  crypto_generichash_state state;
+  crypto_generichash_init(&state, nullptr, 0, digest.size());
+  crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(DOMAIN.data()), DOMAIN.size());
+  crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(saltText.data()), MARK_PLACE);
+  crypto_generichash_final(&state, digest.data(), digest.size());
+  return DIGITS[digest[0] % DIGITS.size()];
+}
+
+bool carriesCurrentMark(std::string_view saltText) {
+  return saltText.size() == SALT_PLACES && saltText[MARK_PLACE] == settingsMark(saltText);
+}
+
 std::string randomSaltText() {
   ensureSodium();
   std::string salt(SALT_PLACES, '0');
   for (char& c : salt) c = DIGITS[randombytes_uniform(static_cast<std::uint32_t>(DIGITS.size()))];
+  salt[MARK_PLACE] = settingsMark(salt);
   return salt;
 }
 
@@ -112,8 +142,22 @@ std::string recordOf(std::string_view verifier, char flag) {
 
 }  // namespace
 
+std::string saltWithCurrentMark(std::string_view saltText) {
+  ensureSodium();
+  std::string salt(saltText);
+  salt.resize(SALT_PLACES, '0');
+  salt[MARK_PLACE] = settingsMark(salt);
+  return salt;
+}
+
 std::string makePasswordRecord(std::string_view password, std::string_view saltText, char flag) {
-  return std::string(saltText) + flag + toBase36(hashPassword(password, saltText));
+  const std::string salt = saltWithCurrentMark(saltText);
+  return salt + flag + toBase36(hashPassword(password, salt, CURRENT_SETTINGS));
+}
+
+std::string makeEarlierPasswordRecord(std::string_view password, std::string_view saltText,
+                                      char flag) {
+  return std::string(saltText) + flag + toBase36(hashPassword(password, saltText, EARLIER_SETTINGS));
 }
 
 DecodedRecord decodePasswordRecord(std::string_view record) {
@@ -133,9 +177,14 @@ bool passwordMatches(const PasswordState& state, std::string_view entry) {
   if (state.verifier.size() != VERIFIER_LENGTH) return false;
   HashValue stored{};
   if (!fromBase36(std::string_view(state.verifier).substr(SALT_PLACES), stored)) return false;
-  const HashValue typed =
-      hashPassword(entry, std::string_view(state.verifier).substr(0, SALT_PLACES));
-  return sodium_memcmp(typed.data(), stored.data(), HASH_BYTES) == 0;
+  const std::string_view salt = std::string_view(state.verifier).substr(0, SALT_PLACES);
+  auto matchesWith = [&](const HashSettings& settings) {
+    const HashValue typed = hashPassword(entry, salt, settings);
+    return sodium_memcmp(typed.data(), stored.data(), HASH_BYTES) == 0;
+  };
+  ensureSodium();
+  if (carriesCurrentMark(salt) && matchesWith(CURRENT_SETTINGS)) return true;
+  return matchesWith(EARLIER_SETTINGS);
 }
 
 void loadPasswordFile(Shell& shell) {
@@ -167,10 +216,9 @@ void savePasswordFile(Shell& shell) {
   } else {
     return;  // no password to keep
   }
-  const std::string name = dataFile(shell.settings, PASSWORD_FILE);
-  fileAttributes(shell.pc, name, platform::attr::NORMAL);
-  shell.pc.files.writeFile(name, record + "\r\n");
-  fileAttributes(shell.pc, name, platform::attr::READ_ONLY | platform::attr::HIDDEN);
+  // The owner's alone: a copied record is open to guessing offline.
+  replaceDataFile(shell, dataFile(shell.settings, PASSWORD_FILE), record + "\r\n",
+                  platform::attr::READ_ONLY | platform::attr::HIDDEN, platform::FileAccess::PRIVATE);
   state.verifier = decodePasswordRecord(record).verifier;
 }
 

@@ -25,9 +25,14 @@ void savePasswordFile(Shell& shell);
 bool passwordMatches(const PasswordState& state, std::string_view entry);
 
 // Record encoding, for tests: the record of a password with a given salt
-// text (8 characters of A-Z and 0-9) and flag; the flag and verifier a
-// record holds.
+// text (8 characters of A-Z and 0-9; the last place becomes the mark of the
+// current hash settings) and flag; the flag and verifier a record holds.
 std::string makePasswordRecord(std::string_view password, std::string_view saltText, char flag);
+// The salt text with its last place set to the mark of the current settings.
+std::string saltWithCurrentMark(std::string_view saltText);
+// A record as the earlier, lighter settings wrote it: salt text unchanged.
+std::string makeEarlierPasswordRecord(std::string_view password, std::string_view saltText,
+                                      char flag);
 struct DecodedRecord {
   std::string verifier;  // "" when the record does not decode
   char flag = 0;         // 0 when the record does not decode

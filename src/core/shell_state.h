@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <set>
 #include <string>
 
 #include "core/menu_model.h"
@@ -55,6 +56,10 @@ struct Shell {
   // parent position while submenu mode is active (0 otherwise).
   std::array<bool, POSITION_COUNT + 1> pendingSubmenuDeletion{};
   int submenuModeParent = 0;
+
+  // Data files that failed to load in this run (upper-case DOS names): the
+  // next save of one keeps it first.
+  std::set<std::string> unreadableFiles;
 
   // Where the error trap resumes.
   bool printOutActive = false;

@@ -57,6 +57,17 @@ std::string usageLogName(const platform::DateTime& now) {
   return date.substr(0, 6) + date.substr(8, 2) + ".log";
 }
 
+}  // namespace
+
+std::string lastLogItem(const std::string& content, const std::string& fileName) {
+  CommaReader reader(content, fileName, CommaReader::OpenQuote::ENDS_AT_LINE_END);
+  std::string last;
+  while (!reader.atEnd()) last = reader.readText();
+  return last;
+}
+
+namespace {
+
 // The program the shell started last has ended: its "Begun" line gets its
 // "Ended" line. A log of another day is not touched, none is created.
 void closeUsageLogEntry(Shell& shell) {
@@ -64,10 +75,7 @@ void closeUsageLogEntry(Shell& shell) {
   const std::string log = usageLogName(now);
   if (findFileOnPath(shell.pc, log) != FOUND) return;
   const std::string name = dataFile(shell.settings, log);
-  CommaReader reader(shell.pc.files.readFile(name), name);
-  std::string last;
-  while (!reader.atEnd()) last = reader.readText();
-  if (last.starts_with("Begun"))
+  if (lastLogItem(shell.pc.files.readFile(name), name).starts_with("Begun"))
     shell.pc.files.appendFile(name, "Ended on " + now.dosDate() + " at " + now.dosTime() + "\r\n");
 }
 

@@ -3,6 +3,8 @@
 // the display checks and the mouse.
 #pragma once
 
+#include <string>
+
 #include "core/place.h"
 
 namespace orb {
@@ -14,5 +16,9 @@ Next startUp(Shell& shell);
 Next reloadDataFile(Shell& shell);
 // The data file is not to be had: the message, a key, and the end.
 Next dataFileMissing(Shell& shell);
+
+// The last item of a usage log read in the comma form; a quoted item ends at
+// its line end at the latest, so a damaged remark cannot hide a "Begun".
+std::string lastLogItem(const std::string& content, const std::string& fileName);
 
 }  // namespace orb

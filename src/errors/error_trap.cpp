@@ -42,20 +42,55 @@ TrapMessage trapMessage(const platform::DosError& error, bool printOutActive) {
   }
 }
 
-Next errorTrap(Shell& shell, const platform::DosError& error) {
+namespace {
+
+// Before the colours are chosen: bright white on blue, readable. The norm
+// colours too, so the main menu the trap may resume at can be read.
+ColorScheme& readableColors(Shell& shell) {
   ColorScheme& colors = shell.settings.activeColors;
   if (colors.borderFore == 0 && colors.borderBack == 0 && colors.highFore == 0 &&
       colors.highBack == 0) {
-    // Before the colours are chosen: bright white on blue, readable. The
-    // norm colours too, so the main menu the trap may resume at can be read.
     colors.borderFore = colors.highFore = colors.otherFore = colors.normFore = 15;
     colors.borderBack = colors.highBack = colors.otherBack = colors.normBack = 1;
   }
+  return colors;
+}
+
+void playAlert(Shell& shell) {
   try {
     alertSound(shell);
   } catch (const platform::DosError&) {
     // A stored frequency the speaker cannot play must not stop the trap.
   }
+}
+
+void writeMessage(Shell& shell, ScreenWriter& screen, const platform::DosError& error,
+                  const TrapMessage& message) {
+  screen.blankRow(24);
+  if (message.column == 3) {
+    // The general message: the code in the other colours.
+    screen.write(24, 3, "Error ", screen.high());
+    screen.write(numberText(error.code()), screen.other());
+    screen.write(" occured. Note code and contact author. Any key to return.", screen.high());
+  } else {
+    screen.write(24, message.column, message.text, screen.high());
+  }
+  shell.pc.keyboard.read();
+  screen.blankRow(24);
+}
+
+}  // namespace
+
+void showErrorMessage(Shell& shell, const platform::DosError& error) {
+  ColorScheme& colors = readableColors(shell);
+  playAlert(shell);
+  ScreenWriter screen(shell.pc.console, colors);
+  writeMessage(shell, screen, error, trapMessage(error, false));
+}
+
+Next errorTrap(Shell& shell, const platform::DosError& error) {
+  ColorScheme& colors = readableColors(shell);
+  playAlert(shell);
   ScreenWriter screen(shell.pc.console, colors);
 
   if (error.code() == platform::err::PATH_NOT_FOUND && shell.runDirectoryCheck) {
@@ -70,17 +105,7 @@ Next errorTrap(Shell& shell, const platform::DosError& error) {
   shell.runDirectoryCheck = false;
 
   const TrapMessage message = trapMessage(error, shell.printOutActive);
-  screen.blankRow(24);
-  if (message.column == 3) {
-    // The general message: the code in the other colours.
-    screen.write(24, 3, "Error ", screen.high());
-    screen.write(numberText(error.code()), screen.other());
-    screen.write(" occured. Note code and contact author. Any key to return.", screen.high());
-  } else {
-    screen.write(24, message.column, message.text, screen.high());
-  }
-  shell.pc.keyboard.read();
-  screen.blankRow(24);
+  writeMessage(shell, screen, error, message);
   return Next::to(message.resume);
 }
 

@@ -19,4 +19,9 @@ struct TrapMessage {
 // check.
 TrapMessage trapMessage(const platform::DosError& error, bool printOutActive);
 
+// The trap's alert and message on row 24 for an error a screen goes on
+// after (the lock-out stays, whatever its log write did): a key, row 24
+// blanked.
+void showErrorMessage(Shell& shell, const platform::DosError& error);
+
 }  // namespace orb

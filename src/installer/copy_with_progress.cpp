@@ -16,24 +16,24 @@ std::string progressText(std::uintmax_t blocks, std::uintmax_t size) {
 }
 
 void copyWithProgress(platform::Pc& pc, std::string_view source, std::string_view destination,
-                      int column, int row) {
+                      int column, int row, std::string_view trailer) {
   const std::uintmax_t size = pc.files.fileSize(source);
-  pc.files.writeFile(destination, "");
+  const auto copy = pc.files.startReplacement(destination);
   if (size < COPY_BLOCK_SIZE) {
-    pc.files.appendFile(destination, pc.files.readFile(source));
-    return;
+    copy->append(pc.files.readFile(source));
+  } else {
+    const std::uintmax_t blocks = size / COPY_BLOCK_SIZE;
+    for (std::uintmax_t k = 1; k <= blocks; ++k) {
+      copy->append(pc.files.readBytes(source, (k - 1) * COPY_BLOCK_SIZE, COPY_BLOCK_SIZE));
+      writeAt(pc, row, column, progressText(k, size) + " done.");
+      pc.display.present();  // the user sees the share climb
+    }
+    copy->append(pc.files.readBytes(source, blocks * COPY_BLOCK_SIZE, COPY_BLOCK_SIZE));
+    writeAt(pc, row, column, "100% ");
+    pc.display.present();
   }
-  const std::uintmax_t blocks = size / COPY_BLOCK_SIZE;
-  for (std::uintmax_t k = 1; k <= blocks; ++k) {
-    pc.files.appendFile(destination,
-                        pc.files.readBytes(source, (k - 1) * COPY_BLOCK_SIZE, COPY_BLOCK_SIZE));
-    writeAt(pc, row, column, progressText(k, size) + " done.");
-    pc.display.present();  // the user sees the share climb
-  }
-  pc.files.appendFile(destination, pc.files.readBytes(source, blocks * COPY_BLOCK_SIZE,
-                                                      COPY_BLOCK_SIZE));
-  writeAt(pc, row, column, "100% ");
-  pc.display.present();
+  copy->append(trailer);
+  copy->commit();
 }
 
 }  // namespace orbinst

@@ -60,11 +60,12 @@ Place copyInstallFiles(InstallerState& state, platform::Pc& pc) {
     newline(pc);
   } else {
     state.trapContext = TrapContext::COPYING_PROGRAM;
-    copyWithProgress(pc, SOURCE_PROGRAM, destination, 16, 8);
+    // The trailer goes into the copy before it replaces the old program.
+    copyWithProgress(pc, SOURCE_PROGRAM, destination, 16, 8,
+                     directoryTrailer(state.installDirectory));
     state.trapContext = TrapContext::NONE;
     write(pc, "Copied.");
     newline(pc);
-    pc.files.appendFile(destination, directoryTrailer(state.installDirectory));
   }
 
   writeAt(pc, 10, 1, "Creating batch file " + state.dataDirectory + "\\OM.BAT...");

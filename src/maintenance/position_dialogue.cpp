@@ -1,5 +1,6 @@
 #include "maintenance/position_dialogue.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -103,7 +104,8 @@ class Dialogue {
 
   // The position of the menu's list under the mouse; 0 for none.
   int listPositionAt(const MouseReport& mouse) const {
-    const int half = shell_.settings.positionCount / 2;
+    // The list shows the 34 positions of the menu, also when the file held more.
+    const int half = std::min(shell_.settings.positionCount, POSITION_COUNT) / 2;
     if (mouse.row < LIST_TOP_ROW || mouse.row > LIST_TOP_ROW - 1 + half) return 0;
     if (mouse.column >= LEFT_FIRST_COLUMN && mouse.column <= LEFT_LAST_COLUMN) return mouse.row - 3;
     if (mouse.column >= RIGHT_FIRST_COLUMN && mouse.column <= RIGHT_LAST_COLUMN)

@@ -13,6 +13,10 @@ Next saveNewSetup(Shell& shell) {
   screen.box(9, 25, 13, 54);
   screen.write(11, 29, "Saving New Setup...", screen.high());
   showWorkingText(shell);
+  // Submenu mode ends here whatever happens: after a failed save the shared
+  // table may come to hold another position's entries.
+  const int submenuParent = shell.submenuModeParent;
+  shell.submenuModeParent = 0;
   // The data file goes first, so a failure later leaves the new one on disk.
   saveMainDataFile(shell, shell.settings.positionCount, platform::attr::READ_ONLY);
   shell.unsavedChanges = false;
@@ -26,12 +30,11 @@ Next saveNewSetup(Shell& shell) {
       pending = false;
     }
   }
-  if (shell.submenuModeParent != 0) {
+  if (submenuParent != 0) {
     screen.box(9, 25, 13, 54);
     screen.write(11, 29, "Saving Submenu...", screen.high());
     showWorkingText(shell);
-    writeSubmenuFile(shell, shell.submenuModeParent);
-    shell.submenuModeParent = 0;
+    writeSubmenuFile(shell, submenuParent);
     shell.unsavedChanges = false;
   }
   return Next::to(Place::MAIN_MENU);

@@ -4,6 +4,8 @@
 #include <iterator>
 #include <string>
 
+#include "platform/file_writer.h"
+
 namespace platform {
 
 int initialVideoMode(const HardwareDescription& hardware) {
@@ -49,14 +51,7 @@ void KeyboardBufferFile::write(const KeyboardBufferImage& image) const {
   bytes += static_cast<char>(image.tail & 0xFF);
   bytes += static_cast<char>(image.tail >> 8);
   for (auto b : image.slots) bytes += static_cast<char>(b);
-  const auto temp = file_.string() + ".new";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) return;
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, file_, ec);
+  replaceFile(file_, Machine::KEYBOARD_BUFFER_FILE, bytes, FileAccess::KEEP, faults_);
 }
 
 std::vector<std::array<std::uint8_t, 2>> KeyboardBufferFile::drain() const {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/file_faults.h"
 #include "platform/machine.h"
 
 namespace platform {
@@ -30,10 +31,13 @@ struct KeyboardBufferImage {
 
 class KeyboardBufferFile {
  public:
-  explicit KeyboardBufferFile(std::filesystem::path file) : file_(std::move(file)) {}
+  explicit KeyboardBufferFile(std::filesystem::path file, const FileFaults* faults = nullptr)
+      : file_(std::move(file)), faults_(faults) {}
 
   // A missing or damaged file reads as an empty buffer.
   KeyboardBufferImage read() const;
+  // Replaces the file whole; a failed write throws DosError and leaves the
+  // buffer as it was.
   void write(const KeyboardBufferImage& image) const;
 
   // Takes every waiting key out of the buffer (character, scan code pairs)
@@ -42,6 +46,7 @@ class KeyboardBufferFile {
 
  private:
   std::filesystem::path file_;
+  const FileFaults* faults_;  // Invariant: borrowed, null on a real machine
 };
 
 }  // namespace platform

@@ -53,17 +53,6 @@ struct Fd {
   }
 };
 
-void writeAll(int fd, std::string_view bytes, const std::string& name) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throwHostError(name, errno);
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
-
 bool hostReadOnly(const fs::path& host) {
   struct stat st {};
   return ::stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0;
@@ -327,56 +316,32 @@ std::string DosFiles::readBytes(std::string_view dosPath, std::uintmax_t offset,
   return out;
 }
 
-void DosFiles::writeFile(std::string_view dosPath, std::string_view bytes) {
+std::unique_ptr<FileReplacement> DosFiles::startReplacement(std::string_view dosPath,
+                                                            FileAccess access) {
   const std::string name(dosPath);
   const fs::path host = hostPath(dosPath);
   checkWritable(absolute(dosPath).drive, name);
   std::error_code ec;
   if (fs::is_directory(host, ec)) throw DosError(err::PATH_FILE_ACCESS_ERROR, name);
   if (hostReadOnly(host)) throw DosError(err::PATH_FILE_ACCESS_ERROR, name);
-
-  mode_t mode = 0666;
-  struct stat st {};
-  if (::stat(host.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else if (isProgramName(host.filename().string())) {
-    mode = 0777;  // on this machine a .EXE or .COM is a program
-  }
-  const fs::path temp =
-      host.parent_path() / (".~" + host.filename().string() + "." + std::to_string(::getpid()));
-  {
-    Fd out{::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode)};
-    if (out.fd < 0) throwHostError(name, errno);
-    try {
-      writeAll(out.fd, bytes, name);
-      if (::fsync(out.fd) != 0) throwHostError(name, errno);
-    } catch (...) {
-      ::unlink(temp.c_str());
-      throw;
-    }
-    if (::close(out.fd) != 0) {
-      out.fd = -1;
-      const int error = errno;
-      ::unlink(temp.c_str());
-      throwHostError(name, error);
-    }
-    out.fd = -1;
-  }
-  if (::rename(temp.c_str(), host.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(temp.c_str());
-    throwHostError(name, error);
-  }
+  // On this machine a .EXE or .COM is a program.
+  if (access == FileAccess::KEEP && isProgramName(host.filename().string()))
+    access = FileAccess::PROGRAM;
+  return std::make_unique<FileReplacement>(host, name, access, faults_);
 }
 
-void DosFiles::appendFile(std::string_view dosPath, std::string_view bytes) {
+void DosFiles::writeFile(std::string_view dosPath, std::string_view bytes, FileAccess access) {
+  const auto replacement = startReplacement(dosPath, access);
+  replacement->append(bytes);
+  replacement->commit();
+}
+
+void DosFiles::appendFile(std::string_view dosPath, std::string_view bytes, FileAccess access) {
   const std::string name(dosPath);
   const fs::path host = hostPath(dosPath);
   checkWritable(absolute(dosPath).drive, name);
   if (hostReadOnly(host)) throw DosError(err::PATH_FILE_ACCESS_ERROR, name);
-  Fd out{::open(host.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666)};
-  if (out.fd < 0) throwHostError(name, errno);
-  writeAll(out.fd, bytes, name);
+  appendWholly(host, name, bytes, access, faults_);
 }
 
 void DosFiles::deleteFile(std::string_view dosPath) {
@@ -444,7 +409,7 @@ std::vector<DosFiles::Entry> DosFiles::listDirectory(std::string_view dosPath) c
   std::error_code ec;
   for (fs::directory_iterator it(host, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string entry = it->path().filename().string();
-    if (entry.starts_with(".~")) continue;  // a replacement being written
+    if (isReplacementTemporary(entry)) continue;
     Entry e{entry, 0};
     try {
       e.attributes = attributes(std::string(dosPath) + "\\" + entry);

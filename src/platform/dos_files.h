@@ -8,10 +8,12 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/file_writer.h"
 #include "platform/machine.h"
 
 namespace platform {
@@ -65,9 +67,14 @@ class DosFiles {
   // flushed and renamed over the old one, so a failed write leaves the old
   // file as it was. A read-only file refuses with 75, as DOS does, also
   // when the host would let us write.
-  void writeFile(std::string_view dosPath, std::string_view bytes);
-  // Appends whole lines; the file is created when missing.
-  void appendFile(std::string_view dosPath, std::string_view bytes);
+  void writeFile(std::string_view dosPath, std::string_view bytes,
+                 FileAccess access = FileAccess::KEEP);
+  // The same, written in parts: nothing replaces the file until commit.
+  std::unique_ptr<FileReplacement> startReplacement(std::string_view dosPath,
+                                                    FileAccess access = FileAccess::KEEP);
+  // Appends all the bytes or none; the file is created when missing.
+  void appendFile(std::string_view dosPath, std::string_view bytes,
+                  FileAccess access = FileAccess::KEEP);
   void deleteFile(std::string_view dosPath);  // 53 missing, 75 read-only
   void renameFile(std::string_view from, std::string_view to);  // 58 exists
 
@@ -93,6 +100,9 @@ class DosFiles {
   };
   DosPath absolute(std::string_view dosPath) const;
 
+  // Faults a test machine arms against the writes; null on a real machine.
+  void setFaults(const FileFaults* faults) { faults_ = faults; }
+
  private:
   std::filesystem::path driveRoot(char letter) const;  // throws 76 / 71
   std::filesystem::path mapExisting(const DosPath& path, bool lastMayBeMissing,
@@ -103,6 +113,7 @@ class DosFiles {
 
   std::filesystem::path machineFolder_;
   std::string writeProtected_;
+  const FileFaults* faults_ = nullptr;  // Invariant: borrowed, outlives this
   char currentDrive_ = 'C';
   std::array<std::string, 26> currentDirs_{};  // "\ORB" or "" for the root
 };

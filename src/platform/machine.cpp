@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
@@ -23,9 +24,16 @@ std::string trim(const std::string& text) {
 }  // namespace
 
 HardwareDescription readHardwareDescription(const std::filesystem::path& file) {
-  HardwareDescription hw;
   std::ifstream in(file);
-  if (!in) return hw;
+  if (!in) return {};
+  const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return parseHardwareDescription(content, file);
+}
+
+HardwareDescription parseHardwareDescription(const std::string& content,
+                                             const std::filesystem::path& file) {
+  HardwareDescription hw;
+  std::istringstream in(content);
   std::string text;
   int lineNumber = 0;
   while (std::getline(in, text)) {

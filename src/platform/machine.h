@@ -29,6 +29,9 @@ struct HardwareDescription {
 // Reads machine.conf (key = value, '#' comments). A missing file or key keeps
 // the default; an unknown key or value is an error naming the line.
 HardwareDescription readHardwareDescription(const std::filesystem::path& file);
+// The same for the file's content; file names it in the errors.
+HardwareDescription parseHardwareDescription(const std::string& content,
+                                             const std::filesystem::path& file);
 
 class Machine {
  public:

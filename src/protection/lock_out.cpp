@@ -1,6 +1,7 @@
 #include "protection/lock_out.h"
 
 #include "core/password_file.h"
+#include "errors/error_trap.h"
 #include "protection/password_entry.h"
 #include "protection/violation_log.h"
 #include "screen/screen_service.h"
@@ -9,8 +10,22 @@
 
 namespace orb {
 
+namespace {
+
+// A log the disk refuses shows its message; the guesser's turn is over all
+// the same.
+void logViolation(Shell& shell, const std::string& eventText) {
+  try {
+    appendViolationEntry(shell, eventText);
+  } catch (const platform::DosError& error) {
+    showErrorMessage(shell, error);
+  }
+}
+
+}  // namespace
+
 Next lockOut(Shell& shell) {
-  appendViolationEntry(shell, UNAUTHORIZED_ACCESS);
+  // Locked first: the log write may fail.
   ScreenWriter screen(shell.pc.console, shell.settings.activeColors);
   screen.console().setColors(screen.border());
   screen.console().cls();
@@ -22,6 +37,7 @@ Next lockOut(Shell& shell) {
   screen.write(23, 5, "System is locked. Do NOT attempt any further action. System is locked.",
                screen.norm());
   screen.console().showCursor(false);
+  logViolation(shell, UNAUTHORIZED_ACCESS);
   return Next::to(Place::LOCKED_OUT);
 }
 
@@ -50,7 +66,9 @@ std::optional<Next> clearPasswordServices(Shell& shell) {
     screen.write(21, 3, "Incorrect Password was entered for clearance. Any key to return.",
                  screen.high());
     shell.pc.keyboard.read();
-    appendViolationEntry(shell, UNAUTHORIZED_MAINTENANCE);
+    // Through the trap this would leave the clearance and start its count
+    // anew: one more guess for every refused write.
+    logViolation(shell, UNAUTHORIZED_MAINTENANCE);
     screen.blankRow(21);
   }
 }

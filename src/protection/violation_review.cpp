@@ -62,7 +62,8 @@ void reviewViolationLog(Shell& shell) {
       showWorkingText(shell);
       std::string exported;
       for (const std::string& line : linesOf(shell.pc.files.readFile(log))) exported += line + "\r\n";
-      shell.pc.files.writeFile(dataFile(shell.settings, EXPORT_FILE), exported);
+      shell.pc.files.writeFile(dataFile(shell.settings, EXPORT_FILE), exported,
+                               platform::FileAccess::PRIVATE);
       // The next entry starts a new log.
       shell.pc.files.deleteFile(log);
     } else {

@@ -73,7 +73,9 @@ struct FieldKind {
 
 // The fields of the shell.
 namespace fields {
-inline constexpr FieldKind REMARK{22, 12, 60, 24, 45, IndicatorColors::HIGH, {{123, 255}},
+// The remark refuses the double quote: the log-closing read takes the log in
+// the comma form, where an unclosed quote would run on.
+inline constexpr FieldKind REMARK{22, 12, 60, 24, 45, IndicatorColors::HIGH, {34, {123, 255}},
                                   FirstPlace::START};
 inline constexpr FieldKind RUN_TIME_DIRECTORY{9, 9, 67, 12, 45, IndicatorColors::HIGH,
                                               {{123, 255}}, FirstPlace::START};

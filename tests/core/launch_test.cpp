@@ -2,6 +2,10 @@
 
 #include "core/launch.h"
 #include "core/run_batch.h"
+#include "errors/error_trap.h"
+#include "support/error_of.h"
+
+#include <filesystem>
 #include "support/shell_fixture.h"
 
 namespace orb {
@@ -101,17 +105,64 @@ TEST_F(LaunchTest, ARemarkIsAskedWhenTheFlagIsOnAndRefusesCodes) {
   machine.key(Key::character(7));    // refused without a sound
   machine.key(Key::character(200));  // refused without a sound
   machine.key(Key::character('{'));  // 123: refused
+  machine.key(Key::character('"'));  // refused: the log is read in the comma form
   machine.key(Key::extended(scan::F1));  // refused with the alert
   machine.type(" there").key(enter);
   auto next = run([&] { return launchPosition(shell, 2); });
   ASSERT_TRUE(next);
   EXPECT_EQ(next->place, Place::END);
   EXPECT_NE(log().find("Remark: Hi there\r\n"), std::string::npos) << log();
-  ASSERT_EQ(machine.speaker.calls.size(), 4u);
-  for (int i = 0; i < 3; ++i)
+  ASSERT_EQ(machine.speaker.calls.size(), 5u);
+  for (int i = 0; i < 4; ++i)
     for (const auto& tone : machine.speaker.calls[static_cast<std::size_t>(i)])
       EXPECT_EQ(tone.durationTicks, 0) << "refused character " << i << " must be silent";
-  EXPECT_GT(machine.speaker.calls[3].at(0).durationTicks, 0);
+  EXPECT_GT(machine.speaker.calls[4].at(0).durationTicks, 0);
+}
+
+// A directory a launch cannot enter starts nothing: the interpreter would
+// run the command in the run-time directory instead.
+TEST_F(LaunchTest, AMissingDirectoryOnAFixedDriveRunsNothing) {
+  std::filesystem::create_directory_symlink(machine.folder / "gone", machine.folder / "E");
+  machine.drive('A');
+  struct Case {
+    const char* what;
+    std::string directory;
+    int code;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"mistyped directory", "C:\\WPP", platform::err::PATH_NOT_FOUND,
+       "Path/File error ( 76 ). File is C:\\WPP . Any key to return."},
+      {"missing parent", "C:\\NO\\WP", platform::err::PATH_NOT_FOUND,
+       "Path/File error ( 76 ). File is C:\\NO\\WP . Any key to return."},
+      {"drive not ready", "E:\\WP", platform::err::DISK_NOT_READY,
+       "Disk is not ready. Check drive. Any key to return."},
+      {"a file, not a directory", "C:\\ORB\\ORB.DAT", platform::err::PATH_NOT_FOUND,
+       "Path/File error ( 76 ). File is C:\\ORB\\ORB.DAT . Any key to return."},
+  };
+  machine.writeHostFile("C:\\ORB\\ORB.DAT", "x");
+  for (const auto& c : cases) {
+    shell.positions[1] = MenuPosition{"Cleanup", c.directory, "del *.*", "", ""};
+    std::string name;
+    const int code = testsupport::errorOf([&] { launchPosition(shell, 1); }, &name);
+    EXPECT_EQ(code, c.code) << c.what;
+    EXPECT_FALSE(exists("C:\\orbrun.bat")) << c.what;
+    EXPECT_FALSE(exists("C:\\ORB\\03-15-88.LOG")) << c.what;
+    EXPECT_TRUE(machine.keyboardBuffer->read().empty()) << c.what;
+    EXPECT_FALSE(run([&] { return errorTrap(shell, platform::DosError(code, name)); }));
+    EXPECT_NE(machine.row(24).find(c.message), std::string::npos) << c.what << ": " << machine.row(24);
+    EXPECT_EQ(trapMessage(platform::DosError(code, name), false).resume, Place::MAIN_MENU);
+  }
+}
+
+TEST_F(LaunchTest, ADirectoryOnAFloppyDriveIsLeftToThePrompt) {
+  for (const char* directory : {"A:\\TAX", "b:\\calc"}) {
+    shell.positions[1] = MenuPosition{"Tax", directory, "tax", "", ""};
+    auto next = run([&] { return launchPosition(shell, 1); });
+    ASSERT_TRUE(next) << directory;
+    EXPECT_EQ(next->place, Place::END) << directory;
+    EXPECT_NE(file("C:\\orbrun.bat").find("pause\r\n"), std::string::npos) << directory;
+  }
 }
 
 TEST_F(LaunchTest, EscAtTheRemarkLaunchesNothing) {

@@ -167,7 +167,8 @@ TEST_F(MainDataFileTest, PositionsComeInAnyOrderAndTheLaterOfTwoRecordsCounts) {
   EXPECT_EQ(shell().positions[2], (MenuPosition{"Two", "C:\\2", "2.EXE", "@", "#"}));
   EXPECT_EQ(shell().positions[1], MenuPosition{});
   EXPECT_EQ(shell().positions[4], MenuPosition{});
-  EXPECT_EQ(shell().settings.positionCount, 3);
+  // The menu covers 34 positions whatever the highest record read.
+  EXPECT_EQ(shell().settings.positionCount, POSITION_COUNT);
 
   // The configuration save writes 1 to 34 whatever the last record was.
   saveMainDataFile(shell(), POSITION_COUNT, platform::attr::READ_ONLY);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "support/shell_fixture.h"
@@ -135,6 +137,42 @@ TEST_F(PasswordFileTest, ARootInstallationKeepsTheFileInTheRoot) {
   loadPasswordFile(fixture.shell);
   EXPECT_EQ(state.protectionStatus, "OFF");
   EXPECT_TRUE(passwordMatches(state, "ROOT1"));
+}
+
+}  // namespace
+}  // namespace orb
+
+namespace orb {
+namespace {
+
+// Records written before the hash grew heavier still open, also the one in
+// 36 whose salt happens to carry the mark of the current settings.
+TEST(PasswordRecord, EarlierRecordsStillOpen) {
+  const std::string marked = saltWithCurrentMark("EARLY00A");
+  std::string unmarked = marked;
+  unmarked[7] = marked[7] == 'Z' ? 'Y' : 'Z';
+  for (const std::string& salt : {marked, unmarked}) {
+    PasswordState state;
+    state.verifier = decodePasswordRecord(makeEarlierPasswordRecord("OLD99", salt, 'X')).verifier;
+    ASSERT_FALSE(state.verifier.empty()) << salt;
+    EXPECT_TRUE(passwordMatches(state, "OLD99")) << salt;
+    EXPECT_FALSE(passwordMatches(state, "OLD98")) << salt;
+  }
+}
+
+TEST_F(PasswordFileTest, ANewRecordIsWrittenWithTheHeavierHashPrivately) {
+  state.knownPassword = "NEW42";
+  savePasswordFile(fixture.shell);
+  const std::string record = fixture.file(PW_ORB).substr(0, PASSWORD_RECORD_LENGTH);
+  const std::string salt = record.substr(0, 8);
+  EXPECT_EQ(saltWithCurrentMark(salt), salt);
+  // The same salt under the earlier settings gives another hash.
+  EXPECT_NE(makeEarlierPasswordRecord("NEW42", salt, record[8]), record);
+  EXPECT_EQ(makePasswordRecord("NEW42", salt, record[8]), record);
+
+  struct stat st {};
+  ASSERT_EQ(::stat(fixture.machine.files->hostPath(PW_ORB).c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0077, 0u);
 }
 
 }  // namespace

@@ -314,7 +314,16 @@ INSTANTIATE_TEST_SUITE_P(
         UsageLogCase{"a log ending with a remark stays as it is", "03-15-88.log",
                      "Remark: Begun later, not yet\r\n", "Remark: Begun later, not yet\r\n"},
         UsageLogCase{"yesterday's log is not touched and today's not created", "03-14-88.log",
-                     BEGUN, BEGUN}),
+                     BEGUN, BEGUN},
+        // Remarks typed with a double quote before the field refused it.
+        UsageLogCase{"an unclosed quote in a remark ends at its line end", "03-15-88.log",
+                     "Program: Editor\r\nRemark: a, \"quoted\r\nBegun on 03-15-1988 at 13:40:00\r\n",
+                     "Program: Editor\r\nRemark: a, \"quoted\r\nBegun on 03-15-1988 at 13:40:00\r\n"
+                     "Ended on 03-15-1988 at 14:02:09\r\n"},
+        UsageLogCase{"an earlier damaged entry does not hide the last Begun", "03-15-88.log",
+                     "Remark: x,\"oops\r\nEnded on 03-15-1988 at 10:00:00\r\n" + BEGUN,
+                     "Remark: x,\"oops\r\nEnded on 03-15-1988 at 10:00:00\r\n" + BEGUN +
+                         "Ended on 03-15-1988 at 14:02:09\r\n"}),
     [](const auto& c) { return testsupport::plainName(c.param.what); });
 
 TEST_F(StartupTest, WithoutAUsageLogNoneIsCreated) {

@@ -64,10 +64,11 @@ class InstalledMachine {
   const fs::path& folder() const { return folder_; }
   fs::path drive(const char* path) const { return folder_ / "C" / path; }
 
- private:
   void write(const char* name, const std::string& text) {
     std::ofstream(folder_ / name, std::ios::binary) << text;
   }
+
+ private:
   fs::path folder_;
 };
 
@@ -157,6 +158,38 @@ TEST_F(ShellInTerminal, APositionRunsItsLinuxProgramAndTheMenuComesBack) {
   session_->type("exit");
   session_->press("Enter");
   EXPECT_TRUE(session_->waitForExit()) << session_->screen();
+}
+
+// A newcomer's hand-edited ORB.DAT with one typo: the shell cannot read it,
+// comes up empty, and the save the command line offers must not take the
+// user's positions with it.
+TEST(TypoInTerminal, F10AfterAnUnreadableDataFileLosesNothing) {
+  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  InstalledMachine machine;
+  const std::string typo =
+      "440,4,2\r\n15,8,15,8,15,8,15,8,11,1,14,1,12,1,15,1\r\n\"AMERICA\"\r\n\"24HOUR\"\r\n"
+      "\"DFT\"\r\n\"C:\\ORB\"\r\n\"C:\\ORB\"\r\n"
+      "1,\"My Editor\",\"C:\\WORK\",\"vi\",\"\",\"\"\r\n"
+      "two,\"My Mail\",\"C:\\WORK\",\"mutt\",\"\",\"\"\r\n";
+  machine.write("C/ORB/ORB.DAT", typo);
+  TmuxSession session({buildProgram("dosrun").string(), "--machine", machine.folder().string()});
+  ASSERT_TRUE(session.waitFor("Error  13  occured. Note code and contact author. Any key to return."))
+      << session.screen();
+  session.type(" ");
+  ASSERT_TRUE(session.waitFor(MENU_TITLE)) << session.screen();
+  session.press("F10");
+  // The save's box comes and goes; the file on disk tells when it is done.
+  ASSERT_TRUE(session.waitUntil([&](const std::string&) {
+    return fs::exists(machine.drive("ORB/ORB.DAT.UNREADABLE"));
+  })) << session.screen();
+  EXPECT_EQ(readFile(machine.drive("ORB/ORB.DAT.UNREADABLE")), typo);
+  EXPECT_NE(readFile(machine.drive("ORB/ORB.DAT.UNREADABLE")).find("My Mail"), std::string::npos);
+  ASSERT_TRUE(session.waitFor(MENU_TITLE)) << session.screen();
+  session.press("Escape");
+  EXPECT_TRUE(session.waitForLine("C:\\ORB>")) << session.screen();
+  session.type("exit");
+  session.press("Enter");
+  EXPECT_TRUE(session.waitForExit()) << session.screen();
 }
 
 }  // namespace

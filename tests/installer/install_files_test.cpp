@@ -138,6 +138,41 @@ TEST_F(InstallerTest, ReinstallCopiesAgainWithOneTrailerAndANewDataFile) {
   EXPECT_EQ(file("C:\\ORB\\ORB.DAT"), initialDataFile("C:\\ORB"));
 }
 
+// A reinstall on a disk that fills, or fails at the end of the copy, keeps
+// the old working program: the copy goes to a temporary and replaces
+// ORB.EXE only when complete with its trailer.
+TEST_F(InstallerTest, AFailingReinstallLeavesTheOldProgramWhole) {
+  using Step = platform::FileFault::Step;
+  struct Case {
+    const char* what;
+    platform::FileFault fault;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"disk full half-way", {Step::WRITE, ENOSPC, 7000, "ORB.EXE"}, "Error  61  has occured. Any key to return."},
+      {"disk full at the trailer", {Step::WRITE, ENOSPC, 12345 + 10, "ORB.EXE"},
+       "Error  61  has occured. Any key to return."},
+      {"failing close", {Step::CLOSE, EIO, 0, "ORB.EXE"}, "Error  57  has occured. Any key to return."},
+      {"failing rename", {Step::RENAME, ENODEV, 0, "ORB.EXE"}, "Error  71  has occured. Any key to return."},
+  };
+  keys(INSTALL_INTO_C_ORB);
+  ASSERT_FALSE(run());
+  const std::string installed = file("C:\\ORB\\ORB.EXE");
+  ASSERT_EQ(installed, program + trailerOf("C:\\ORB"));
+  for (const auto& c : cases) {
+    machine.faults.arm(c.fault);
+    keyboard.screens.clear();
+    keys("4cc ");
+    ASSERT_FALSE(run()) << c.what;
+    machine.faults.clear();
+    EXPECT_EQ(rowAtLastKey(25), c.message) << c.what;
+    EXPECT_EQ(file("C:\\ORB\\ORB.EXE"), installed) << c.what;
+    EXPECT_EQ(row(2), "         INSTALLATION MENU") << c.what;
+    for (const auto& e : std::filesystem::directory_iterator(machine.drive('C') / "ORB"))
+      EXPECT_FALSE(e.path().filename().string().starts_with(".~")) << c.what;
+  }
+}
+
 TEST_F(InstallerTest, DestinationOfTheSourcesSizeExists) {
   std::filesystem::create_directories(machine.drive('C') / "ORB");
   const std::string other(program.size(), 'x');

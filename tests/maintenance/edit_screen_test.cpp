@@ -5,6 +5,8 @@
 #include "maintenance/edit_screen.h"
 #include "maintenance/setup_save.h"
 #include "platform/dos_files.h"
+#include "maintenance/setup_save.h"
+#include "support/error_of.h"
 #include "support/shell_fixture.h"
 
 namespace orb {
@@ -460,6 +462,25 @@ TEST(EditScreen, SaveInSubmenuModeWritesTheDataFileAndTheSubmenuFile) {
   EXPECT_TRUE(m.readOnly("C:\\ORB\\ORB.DAT"));
   EXPECT_EQ(m.shell.submenuModeParent, 0);
   EXPECT_FALSE(m.shell.unsavedChanges);
+}
+
+// A save the trap abandons ends submenu mode: a later save must not write
+// what the shared table holds by then into this position's file.
+TEST(EditScreen, AFailedSaveInSubmenuModeEndsTheMode) {
+  EditMachine m;
+  m.setPosition(3, "Tools", "C:\\T", "t", "#");
+  m.machine.faults.arm({platform::FileFault::Step::WRITE, ENOSPC, 0, "ORB.DAT"});
+  std::string name;
+  const int code = testsupport::errorOf(
+      [&] { m.edit(3, {ALT_M, "Calc", DOWN, "C:\\CALC", DOWN, "calc", SAVE}); }, &name);
+  EXPECT_EQ(code, platform::err::DISK_FULL);
+  m.machine.faults.clear();
+  EXPECT_EQ(m.shell.submenuModeParent, 0);
+  EXPECT_FALSE(m.exists("C:\\ORB\\3submnu.dat"));
+  // Another position's entries in the table, then a save from the main menu.
+  m.shell.submenu[1] = SubmenuItem{"Other", "C:\\O", "o"};
+  saveNewSetup(m.shell);
+  EXPECT_FALSE(m.exists("C:\\ORB\\3submnu.dat"));
 }
 
 TEST(EditScreen, SaveWithBlankFieldsSavesWhatIsHeld) {

@@ -125,17 +125,16 @@ TEST_F(DosFilesTest, HiddenIsKeptWhereTheFileSystemTakesIt) {
 
 TEST_F(DosFilesTest, AFailingReplacementLeavesTheOldFileWhole) {
   files.writeFile("C:\\ORB.DAT", "the old content");
-  // A folder where the replacement is written makes the save fail.
-  const fs::path dir = machine.drive('C');
-  const fs::path blocker = dir / (".~ORB.DAT." + std::to_string(::getpid()));
-  fs::create_directory(blocker);
+  // The disk refuses the temporary the replacement is written to.
+  machine.faults.arm({platform::FileFault::Step::CREATE, EACCES, 0, "ORB.DAT"});
   EXPECT_NE(errorOf([&] { files.writeFile("C:\\ORB.DAT", "new"); }), 0);
   EXPECT_EQ(files.readFile("C:\\ORB.DAT"), "the old content");
-  fs::remove(blocker);
+  machine.faults.clear();
   files.writeFile("C:\\ORB.DAT", "new");
   EXPECT_EQ(files.readFile("C:\\ORB.DAT"), "new");
   int leftOver = 0;
-  for (const auto& e : fs::directory_iterator(dir)) leftOver += e.path().filename().string().starts_with(".~");
+  for (const auto& e : fs::directory_iterator(machine.drive('C')))
+    leftOver += e.path().filename().string().starts_with(".~");
   EXPECT_EQ(leftOver, 0);
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "protection/lock_out.h"
 #include "protection/violation_log.h"
 #include "support/shell_fixture.h"
@@ -42,6 +44,59 @@ TEST_F(ProtectionTest, LockOutLogsAndShowsTheBlinkingWarning) {
       }
     }
   EXPECT_TRUE(blinking);
+}
+
+// Locked first, then logged: a disk that refuses the log must not hand the
+// guesser back to the main menu for three more tries.
+TEST_F(ProtectionTest, TheLockOutHoldsWhenTheLogCannotBeWritten) {
+  struct Case {
+    const char* what;
+    std::function<void(ProtectionTest&)> breakDisk;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"write-protected",
+       [](ProtectionTest& t) {
+         platform::HardwareDescription hw;
+         hw.writeProtected = "C";
+         t.machine.setHardware(hw);
+       },
+       "Write protected Disk. Any key to return."},
+      {"full", [](ProtectionTest& t) { t.machine.faults.arm({platform::FileFault::Step::WRITE, ENOSPC, 4, ""}); },
+       "Disk drive is full. Delete or move files. Any key to return."},
+      {"not ready", [](ProtectionTest& t) { t.machine.faults.arm({platform::FileFault::Step::CREATE, ENODEV, 0, ""}); },
+       "Disk is not ready. Check drive. Any key to return."},
+  };
+  for (const auto& c : cases) {
+    ProtectionTest& t = *this;
+    t.machine.setHardware({});
+    t.machine.faults.clear();
+    c.breakDisk(t);
+    t.machine.type("x");  // the key the message waits for
+    auto next = run([&] { return lockOut(shell); });
+    ASSERT_TRUE(next) << c.what;
+    EXPECT_EQ(next->place, Place::LOCKED_OUT) << c.what;
+    EXPECT_EQ(violations(), "") << c.what;
+    EXPECT_EQ(machine.text(23, 5, 70),
+              "System is locked. Do NOT attempt any further action. System is locked.")
+        << c.what;
+  }
+  // The message shows until its key.
+  machine.faults.clear();
+  machine.faults.arm({platform::FileFault::Step::WRITE, ENOSPC, 0, ""});
+  EXPECT_FALSE(run([&] { return lockOut(shell); }));
+  EXPECT_NE(machine.row(24).find(cases[1].message), std::string::npos) << machine.row(24);
+}
+
+// A refused write of the first failure's entry does not end the clearance:
+// its count goes on to the lock-out.
+TEST_F(ProtectionTest, ClearanceCountsOnWhenItsLogCannotBeWritten) {
+  setPassword("SECRT", false);
+  machine.faults.arm({platform::FileFault::Step::WRITE, ENOSPC, 0, ""});
+  machine.type("WRONG" "x" "x" "AGAIN" "x");
+  auto result = run([&] { return clearPasswordServices(shell).value_or(Next::to(Place::END)); });
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->place, Place::LOCKED_OUT);
 }
 
 TEST_F(ProtectionTest, ClearanceWithoutAPasswordPassesAtOnce) {

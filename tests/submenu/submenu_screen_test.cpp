@@ -38,6 +38,7 @@ struct SubmenuMachine : testing::ShellFixture {
                           "3,\"Tax\",\"A:\\TAX\",\"tax\"\r\n"
                           "4,\"\",\"\",\"\"\r\n"
                           "5,\"Mail\",\"C:\\MAIL\",\"mail\"\r\n");
+    for (const char* directory : {"C:\\CALC", "C:\\ED", "C:\\MAIL"}) makeProgramDirectory(directory);
   }
 
   std::optional<Next> runSubmenu() {

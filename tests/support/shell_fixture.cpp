@@ -1,6 +1,7 @@
 #include "support/shell_fixture.h"
 
 #include "core/password_file.h"
+#include "platform/dos_error.h"
 
 namespace orb::testing {
 
@@ -33,6 +34,22 @@ void ShellFixture::setPosition(int n, std::string title, std::string directory,
   p.directory = std::move(directory);
   p.execution = std::move(execution);
   p.protectionMark = std::move(protectionMark);
+  // The program is installed: a launch finds its directory.
+  makeProgramDirectory(p.directory);
+}
+
+void ShellFixture::makeProgramDirectory(const std::string& directory) {
+  if (directory.empty()) return;
+  platform::DosFiles::DosPath path;
+  try {
+    path = machine.files->absolute(directory);
+  } catch (const platform::DosError&) {
+    return;  // not a path: a launch refuses it on its own
+  }
+  if (path.drive == 'A' || path.drive == 'B') return;
+  std::filesystem::path host = machine.drive(path.drive);
+  for (const std::string& part : path.components) host /= part;
+  std::filesystem::create_directories(host);
 }
 
 std::optional<Next> ShellFixture::run(const std::function<Next()>& screen) {

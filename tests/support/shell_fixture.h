@@ -22,6 +22,8 @@ class ShellFixture {
   void setPassword(const std::string& password, bool protectionOn);
   void setPosition(int n, std::string title, std::string directory, std::string execution,
                    std::string protectionMark = "");
+  // A program's directory on a fixed drive, so that a launch can enter it.
+  void makeProgramDirectory(const std::string& directory);
 
   // Runs a screen until it returns; nullopt when the script ran out first.
   std::optional<Next> run(const std::function<Next()>& screen);

@@ -7,34 +7,15 @@
 #include <cstdio>
 
 #include "platform/dos_error.h"
+#include "platform/file_writer.h"
 #include "platform/machine.h"
 
 namespace platform::host {
 
 void writeEnvironmentFile(const std::filesystem::path& machineFolder,
                           const DosEnvironment& environment) {
-  const std::string block = environment.block();
-  const auto file = machineFolder / Machine::ENVIRONMENT_FILE;
-  const auto temp = file.string() + ".new";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) throwHostError(Machine::ENVIRONMENT_FILE, errno);
-  std::size_t done = 0;
-  while (done < block.size()) {
-    const ssize_t n = ::write(fd, block.data() + done, block.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int error = errno;
-      ::close(fd);
-      ::unlink(temp.c_str());
-      throwHostError(Machine::ENVIRONMENT_FILE, error);
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (::close(fd) != 0 || std::rename(temp.c_str(), file.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(temp.c_str());
-    throwHostError(Machine::ENVIRONMENT_FILE, error);
-  }
+  replaceFile(machineFolder / Machine::ENVIRONMENT_FILE, Machine::ENVIRONMENT_FILE,
+              environment.block(), FileAccess::KEEP, nullptr);
 }
 
 DosEnvironment readEnvironmentFile(const std::filesystem::path& machineFolder) {

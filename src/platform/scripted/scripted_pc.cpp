@@ -149,7 +149,9 @@ ScriptedPc::~ScriptedPc() {
 void ScriptedPc::rebuild() {
   machine = std::make_unique<Machine>(Machine::withHardware(folder, hardware));
   files = std::make_unique<DosFiles>(*machine);
-  keyboardBuffer = std::make_unique<KeyboardBufferFile>(machine->file(Machine::KEYBOARD_BUFFER_FILE));
+  files->setFaults(&faults);
+  keyboardBuffer =
+      std::make_unique<KeyboardBufferFile>(machine->file(Machine::KEYBOARD_BUFFER_FILE), &faults);
   pc_ = std::make_unique<Pc>(Pc{hardware, *files, environment,
                                 DosVersion{hardware.dosMajor, hardware.dosMinor}, *keyboardBuffer,
                                 video, console, display, keyboard, mouse, speaker, clock, printer,
@@ -162,6 +164,7 @@ void ScriptedPc::setHardware(HardwareDescription h) {
   machine = std::make_unique<Machine>(Machine::withHardware(folder, hardware));
   const std::string dir = files->currentDirectory();
   *files = DosFiles(*machine);
+  files->setFaults(&faults);
   files->changeDirectory(dir);
   files->setCurrentDrive(dir[0]);
   pc_->version = DosVersion{hardware.dosMajor, hardware.dosMinor};

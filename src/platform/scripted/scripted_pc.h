@@ -194,6 +194,8 @@ class ScriptedPc {
   ScriptedPrinter printer;
   ScriptedDisplay display;
   ScriptedCommandShell commandShell;
+  // Armed by a test against the machine's file writes.
+  FileFaults faults;
   std::unique_ptr<Machine> machine;
   std::unique_ptr<DosFiles> files;
   std::unique_ptr<KeyboardBufferFile> keyboardBuffer;
