@@ -1,6 +1,8 @@
 // dosrun: the machine's command interpreter. Boots a machine (runs
 // C:\AUTOEXEC.BAT) and prompts for commands; with --child it is the
 // interpreter a program started through COMSPEC, and EXIT returns to it.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include "platform/dos_error.h"
 #include "platform/host/environment_file.h"
 #include "platform/host/process.h"
+#include "platform/host/terminal_setup.h"
 #include "platform/interpreter/command_options.h"
 #include "platform/interpreter/interpreter.h"
 #include "platform/interpreter/prompt_loop.h"
@@ -60,6 +63,14 @@ bool bootDrive(platform::DosFiles& files, const platform::Machine& machine) {
 }
 
 int run(const CommandOptions& arguments) {
+  // At a terminal the machine's programs need a full screen; scripts that
+  // feed commands and read the output need none.
+  if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) {
+    if (const auto problem = platform::host::terminalProblem()) {
+      std::fprintf(stderr, "dosrun: %s\n", problem->c_str());
+      return 1;
+    }
+  }
   const platform::Machine machine = openMachine(arguments);
   platform::DosFiles files(machine);
   if (!arguments.child && !bootDrive(files, machine)) return 1;
