@@ -37,8 +37,8 @@ platform::Machine openMachine(const CommandOptions& options) {
   if (disk.empty()) {
     std::printf("        drive C: is empty; no install disk was found for drive A:\n");
   } else {
-    std::printf("        drive C: is empty, drive A: is the install disk %s\n", disk.c_str());
-    std::printf("        (type A: and then ORBINST to install the menu shell)\n");
+    std::printf("        drive C: is empty, drive A: is the install disk:\n"
+                "        type A: and then ORBINST to install the menu shell\n");
   }
   std::fflush(stdout);
   return machine;
