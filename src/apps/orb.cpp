@@ -12,8 +12,7 @@ int main() {
   // Started from a host shell there is no machine to run on: say where it
   // runs and leave the terminal alone.
   if (!platform::Machine::environmentNamesOne()) {
-    std::fputs("orb: the menu shell runs inside the machine; start the machine with dosrun"
-               " and type OM at its prompt\n", stderr);
+    std::fputs("orb: runs inside the machine; start it with dosrun, then type OM\n", stderr);
     return 1;
   }
   if (const auto problem = platform::host::terminalProblem()) {

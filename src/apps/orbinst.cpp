@@ -13,8 +13,8 @@ int main() {
   // Started from a host shell there is no machine to install into: say
   // where it runs and leave the terminal alone.
   if (!platform::Machine::environmentNamesOne()) {
-    std::fputs("orbinst: the installer runs inside the machine; start the machine with dosrun"
-               " and type A: and then ORBINST at its prompt\n", stderr);
+    std::fputs("orbinst: runs inside the machine; start it with dosrun, then type A: and ORBINST\n",
+               stderr);
     return 1;
   }
   if (const auto problem = platform::host::terminalProblem()) {

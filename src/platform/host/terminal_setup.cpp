@@ -15,8 +15,7 @@
 namespace platform::host {
 namespace {
 
-constexpr const char* WANTED = "; the machine needs a terminal that can place the cursor, such as "
-                               "TERM=xterm-256color";
+constexpr const char* WANTED = "; the machine needs a full-screen terminal such as xterm-256color";
 
 bool names(const char* capability) {
   const char* value = tigetstr(capability);
