@@ -161,6 +161,7 @@ TEST(TerminalSetup, WhatTheRendererSendsForEachSetUp) {
        true, true, {"\xe2\x94\x8c\xe2\x94\x80"}},
       {"C locale: the line-drawing set", {"xterm-256color", nullptr, "C", nullptr}, nullptr, false,
        true, {"\x1b(0", "lqqk"}},
+      {"LANG=C", {"xterm-256color", "C", nullptr, nullptr}, nullptr, false, true, {"\x1b(0"}},
       {"LC_ALL before LANG", {"xterm-256color", "C.UTF-8", "C", nullptr}, nullptr, false, true,
        {"\x1b(0"}},
       {"no locale at all", {"xterm-256color", nullptr, nullptr, nullptr}, nullptr, false, true,
