@@ -7,30 +7,57 @@ FUZZ_SECONDS ?= 5
 FUZZ_TARGETS := data_file submenu_file logs password_record machine_conf batch_line \
                 key_decoder dos_path
 JOBS       ?= $(shell nproc)
+PREFIX     ?= /usr/local
+DESTDIR    ?=
 CMAKE_GEN  := $(shell command -v ninja >/dev/null 2>&1 && echo -G Ninja)
 
-.PHONY: run test build build-asan build-fuzz fuzz deps bench clean
+.PHONY: run test build build-asan build-fuzz fuzz deps bench install clean
 
-# Debian packages the build and the tests need.
-PACKAGES := cmake g++ pkg-config libncurses-dev libsodium-dev libgtest-dev \
-            libbenchmark-dev tmux ncurses-term clang libclang-rt-14-dev
+# Debian packages: what building and running the machine needs, and what
+# only the tests and benchmarks need. `deps` installs those of the goal it
+# serves: `make run` and `make install` never ask for the test packages.
+RUN_PACKAGES  := cmake g++ pkg-config libncurses-dev libsodium-dev
+TEST_PACKAGES := libgtest-dev libbenchmark-dev tmux ncurses-term clang libclang-rt-14-dev
+PACKAGES       = $(RUN_PACKAGES)
+# CMake options of the release build; without them the tests and benchmarks
+# are built when their libraries are there.
+BUILD_OPTIONS  =
+# What the release build makes: everything, or for running only the machine.
+BUILD_TARGETS  =
 
+test bench build-asan build-fuzz fuzz: PACKAGES = $(RUN_PACKAGES) $(TEST_PACKAGES)
+test bench: BUILD_OPTIONS = -DORB_TESTS=ON -DORB_BENCH=ON
+run install: BUILD_TARGETS = --target dosrun disk
+
+# Installs the missing packages with apt-get, as root or through sudo; with
+# neither, prints the command that installs them and stops.
 deps:
-	@missing=""; for p in $(PACKAGES); do \
+	@missing=""; \
+	if ! command -v dpkg-query >/dev/null 2>&1; then \
+	  echo "No dpkg here: make sure these (or your system's names for them) are installed: $(PACKAGES)"; \
+	  exit 0; \
+	fi; \
+	for p in $(PACKAGES); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
 	done; \
-	if [ -n "$$missing" ]; then \
-	  echo "Installing missing packages:$$missing"; \
-	  SUDO=""; [ "$$(id -u)" = 0 ] || SUDO=sudo; \
-	  $$SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq $$missing; \
-	fi
+	[ -z "$$missing" ] && exit 0; \
+	if [ "$$(id -u)" = 0 ]; then SUDO=""; \
+	elif command -v sudo >/dev/null 2>&1; then SUDO=sudo; \
+	else \
+	  echo "These packages are missing:$$missing"; \
+	  echo "Install them as root, then run make again:"; \
+	  echo "  apt-get update && apt-get install -y$$missing"; \
+	  exit 1; \
+	fi; \
+	echo "Installing missing packages:$$missing"; \
+	$$SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq $$missing
 
 build: deps
-	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release >/dev/null
-	cmake --build $(BUILD) -j $(JOBS)
+	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release $(BUILD_OPTIONS) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) $(BUILD_TARGETS)
 
 build-asan: deps
-	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DORB_SANITIZE=ON -DORB_BENCH=OFF >/dev/null
+	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DORB_SANITIZE=ON -DORB_TESTS=ON -DORB_BENCH=OFF >/dev/null
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 # The fuzz targets of the readers, built by clang in a tree of their own.
@@ -65,6 +92,11 @@ test: build build-asan
 
 bench: build
 	./$(BUILD)/bench/benchmarks
+
+# dosrun in $(PREFIX)/bin and the install disk in $(PREFIX)/share/orbisel/disk,
+# under $(DESTDIR) when it is given (for packaging).
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

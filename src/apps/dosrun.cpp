@@ -1,15 +1,20 @@
 // dosrun: the machine's command interpreter. Boots a machine (runs
 // C:\AUTOEXEC.BAT) and prompts for commands; with --child it is the
 // interpreter a program started through COMSPEC, and EXIT returns to it.
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <exception>
-#include <optional>
 #include <string>
-#include <string_view>
+#include <vector>
 
 #include "platform/dos_error.h"
 #include "platform/host/environment_file.h"
 #include "platform/host/process.h"
+#include "platform/host/terminal_setup.h"
+#include "platform/interpreter/command_options.h"
 #include "platform/interpreter/interpreter.h"
 #include "platform/interpreter/prompt_loop.h"
 #include "platform/interpreter/terminal_io.h"
@@ -17,51 +22,26 @@
 
 namespace {
 
-constexpr const char* USAGE =
-    "Usage: dosrun [--machine DIR]\n"
-    "Boots the machine in DIR (by default the one under $XDG_DATA_HOME/orbisel,\n"
-    "created on first use with an empty drive C: and the install disk as A:),\n"
-    "runs C:\\AUTOEXEC.BAT and prompts for commands. EXIT ends it.\n"
-    "\n"
-    "  --machine DIR  the machine folder: its drives are entries named by letter\n"
-    "  --help         this text\n";
+using platform::interpreter::CommandOptions;
 
-struct Arguments {
-  std::optional<std::string> machine;
-  bool child = false;             // started through COMSPEC
-  std::optional<std::string> command;  // /C: run this and end
-  bool help = false;
-};
-
-std::optional<Arguments> parseArguments(int argc, char** argv) {
-  Arguments out;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      out.help = true;
-    } else if (arg == "--machine" && i + 1 < argc) {
-      out.machine = argv[++i];
-    } else if (arg.starts_with("--machine=")) {
-      out.machine = std::string(arg.substr(10));
-    } else if (arg == "--child") {
-      out.child = true;
-    } else if ((arg == "/C" || arg == "/c") && out.child) {
-      std::string command;
-      for (++i; i < argc; ++i) command += std::string(command.empty() ? "" : " ") + argv[i];
-      out.command = command;
-    } else {
-      std::fprintf(stderr, "dosrun: unknown argument '%s' (try --help)\n", argv[i]);
-      return std::nullopt;
-    }
+// The machine named on the command line or the default one; a folder with
+// no machine yet becomes a new one, and the screen says so.
+platform::Machine openMachine(const CommandOptions& options) {
+  if (options.child) return platform::Machine::fromEnvironment();
+  const std::filesystem::path folder =
+      options.machine ? std::filesystem::path(*options.machine) : platform::Machine::defaultFolder();
+  if (!platform::Machine::isUnmade(folder)) return platform::Machine::open(folder);
+  const auto disk = platform::findInstallDisk(platform::host::currentExecutable());
+  platform::Machine machine = platform::Machine::create(folder, disk);
+  std::printf("dosrun: made a new machine in %s\n", machine.folder().c_str());
+  if (disk.empty()) {
+    std::printf("        drive C: is empty; no install disk was found for drive A:\n");
+  } else {
+    std::printf("        drive C: is empty, drive A: is the install disk:\n"
+                "        type A: and then ORBINST to install the menu shell\n");
   }
-  return out;
-}
-
-platform::Machine openMachine(const Arguments& arguments) {
-  if (arguments.machine) return platform::Machine::open(*arguments.machine);
-  if (arguments.child) return platform::Machine::fromEnvironment();
-  // The install disk the build lays out beside this program.
-  return platform::Machine::openOrCreateDefault(platform::host::currentExecutable().parent_path() / "disk");
+  std::fflush(stdout);
+  return machine;
 }
 
 // A machine boots from C:, at its root.
@@ -82,7 +62,15 @@ bool bootDrive(platform::DosFiles& files, const platform::Machine& machine) {
   return true;
 }
 
-int run(const Arguments& arguments) {
+int run(const CommandOptions& arguments) {
+  // At a terminal the machine's programs need a full screen; scripts that
+  // feed commands and read the output need none.
+  if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) {
+    if (const auto problem = platform::host::terminalProblem()) {
+      std::fprintf(stderr, "dosrun: %s\n", problem->c_str());
+      return 1;
+    }
+  }
   const platform::Machine machine = openMachine(arguments);
   platform::DosFiles files(machine);
   if (!arguments.child && !bootDrive(files, machine)) return 1;
@@ -106,14 +94,25 @@ int run(const Arguments& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const auto arguments = parseArguments(argc, argv);
-  if (!arguments) return 2;
-  if (arguments->help) {
-    std::fputs(USAGE, stdout);
-    return 0;
+  namespace interpreter = platform::interpreter;
+  const CommandOptions options =
+      interpreter::parseCommandOptions(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
+  switch (options.action) {
+    case CommandOptions::Action::HELP:
+      std::fputs(interpreter::usageText(platform::Machine::defaultFolder()).c_str(), stdout);
+      return 0;
+    case CommandOptions::Action::VERSION:
+      std::fputs(interpreter::versionText().c_str(), stdout);
+      return 0;
+    case CommandOptions::Action::ERROR:
+      std::fprintf(stderr, "dosrun: %s\nTry 'dosrun --help' for more information.\n",
+                   options.error.c_str());
+      return 2;
+    case CommandOptions::Action::RUN:
+      break;
   }
   try {
-    return run(*arguments);
+    return run(options);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "dosrun: %s\n", error.what());
     return 1;

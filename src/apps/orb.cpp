@@ -5,8 +5,20 @@
 #include "core/shell_loop.h"
 #include "platform/host/host_command_shell.h"
 #include "platform/host/host_pc.h"
+#include "platform/host/terminal_setup.h"
+#include "platform/machine.h"
 
 int main() {
+  // Started from a host shell there is no machine to run on: say where it
+  // runs and leave the terminal alone.
+  if (!platform::Machine::environmentNamesOne()) {
+    std::fputs("orb: runs inside the machine; start it with dosrun, then type OM\n", stderr);
+    return 1;
+  }
+  if (const auto problem = platform::host::terminalProblem()) {
+    std::fprintf(stderr, "orb: %s\n", problem->c_str());
+    return 1;
+  }
   try {
     // Taken before the display claims the terminal, for the DOS access.
     platform::host::HostCommandShell commandShell;

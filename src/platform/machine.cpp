@@ -86,6 +86,15 @@ HardwareDescription parseHardwareDescription(const std::string& content,
   return hw;
 }
 
+std::filesystem::path findInstallDisk(const std::filesystem::path& program) {
+  const auto bin = program.parent_path();
+  std::error_code ec;
+  for (const auto& disk : {bin / "disk", bin / ".." / "share" / "orbisel" / "disk"}) {
+    if (std::filesystem::is_directory(disk, ec)) return std::filesystem::weakly_canonical(disk, ec);
+  }
+  return {};
+}
+
 Machine Machine::open(const std::filesystem::path& folder) {
   std::error_code ec;
   if (!std::filesystem::is_directory(folder, ec))
@@ -105,16 +114,37 @@ std::filesystem::path Machine::defaultFolder() {
   return data / "orbisel" / "machine";
 }
 
-Machine Machine::openOrCreateDefault(const std::filesystem::path& installDisk) {
-  const auto folder = defaultFolder();
+bool Machine::isUnmade(const std::filesystem::path& folder) {
   std::error_code ec;
-  if (!std::filesystem::exists(folder, ec)) {
-    std::filesystem::create_directories(folder / "C", ec);
-    if (ec) throw std::runtime_error("cannot create the machine folder " + folder.string());
-    if (!installDisk.empty() && std::filesystem::is_directory(installDisk, ec))
-      std::filesystem::create_directory_symlink(std::filesystem::absolute(installDisk), folder / "A", ec);
+  const auto status = std::filesystem::symlink_status(folder, ec);
+  if (status.type() == std::filesystem::file_type::not_found) return true;
+  return std::filesystem::is_directory(folder, ec) && std::filesystem::is_empty(folder, ec) && !ec;
+}
+
+Machine Machine::create(const std::filesystem::path& folder,
+                        const std::filesystem::path& installDisk) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder / "C", ec);
+  if (ec) throw std::runtime_error("cannot make a machine in " + folder.string() + ": " + ec.message());
+  if (!installDisk.empty() && std::filesystem::is_directory(installDisk, ec)) {
+    std::filesystem::create_directory_symlink(std::filesystem::absolute(installDisk).lexically_normal(),
+                                              folder / "A", ec);
+    if (ec)
+      throw std::runtime_error("cannot link the install disk as drive A: in " + folder.string() +
+                               ": " + ec.message());
   }
   return open(folder);
+}
+
+Machine Machine::openOrCreateDefault(const std::filesystem::path& installDisk) {
+  const auto folder = defaultFolder();
+  if (isUnmade(folder)) return create(folder, installDisk);
+  return open(folder);
+}
+
+bool Machine::environmentNamesOne() {
+  const char* folder = std::getenv(FOLDER_VARIABLE);
+  return folder && *folder;
 }
 
 Machine Machine::fromEnvironment() {

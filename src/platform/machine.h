@@ -33,6 +33,11 @@ HardwareDescription readHardwareDescription(const std::filesystem::path& file);
 HardwareDescription parseHardwareDescription(const std::string& content,
                                              const std::filesystem::path& file);
 
+// The install disk laid out for a program: disk/ beside it in a build, or
+// share/orbisel/disk beside its bin/ once installed. Empty when neither is
+// there.
+std::filesystem::path findInstallDisk(const std::filesystem::path& program);
+
 class Machine {
  public:
   static constexpr const char* CONFIG_FILE = "machine.conf";
@@ -47,12 +52,20 @@ class Machine {
   static Machine open(const std::filesystem::path& folder);
 
   // The folder named by DOSMACHINE, else the default one under the user's
-  // data directory ($XDG_DATA_HOME/orbisel/machine), created with an empty
-  // drive C: on first use.
+  // data directory ($XDG_DATA_HOME/orbisel/machine).
   static std::filesystem::path defaultFolder();
-  // Created on first use with an empty drive C: and, when one is given and
-  // exists, the install disk as drive A:.
+  // Whether a machine has yet to be made in the folder: it is missing, or an
+  // empty folder.
+  static bool isUnmade(const std::filesystem::path& folder);
+  // Makes a machine in the folder: an empty drive C: and, when installDisk
+  // is a folder, drive A: linked to it. Throws std::runtime_error naming the
+  // folder when it cannot be made.
+  static Machine create(const std::filesystem::path& folder,
+                        const std::filesystem::path& installDisk = {});
+  // The default folder, made as create() makes one on first use.
   static Machine openOrCreateDefault(const std::filesystem::path& installDisk = {});
+  // The machine named by DOSMACHINE, for the programs the interpreter starts.
+  static bool environmentNamesOne();
   static Machine fromEnvironment();
   // A machine with a given description (tests, and tools that make one).
   static Machine withHardware(const std::filesystem::path& folder, HardwareDescription hardware) {

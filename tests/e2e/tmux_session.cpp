@@ -87,6 +87,7 @@ TmuxSession::TmuxSession(const std::vector<std::string>& command, const Options&
                                      "new-session", "-d", "-s", "main",
                                      "-x", std::to_string(options.columns),
                                      "-y", std::to_string(options.rows)};
+  arguments.insert(arguments.end(), {"-e", "LC_ALL=" + options.locale});
   for (const auto& variable : options.environment) {
     arguments.emplace_back("-e");
     arguments.push_back(variable);
@@ -96,7 +97,8 @@ TmuxSession::TmuxSession(const std::vector<std::string>& command, const Options&
                                      "mv \"$0.new\" \"$0\"",
                                      statusFile_});
   arguments.insert(arguments.end(), command.begin(), command.end());
-  std::vector<std::string> argv{TMUX, "-L", socket_, "-f", "/dev/null"};
+  // -u: the screen read back keeps its UTF-8 whatever the tests' locale.
+  std::vector<std::string> argv{TMUX, "-u", "-L", socket_, "-f", "/dev/null"};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   if (!capture(argv).ok) throw std::runtime_error("tmux could not start the session");
   alive_ = true;
@@ -116,7 +118,7 @@ void TmuxSession::kill() {
 }
 
 std::string TmuxSession::tmux(const std::vector<std::string>& arguments) const {
-  std::vector<std::string> argv{TMUX, "-L", socket_, "-f", "/dev/null"};
+  std::vector<std::string> argv{TMUX, "-u", "-L", socket_, "-f", "/dev/null"};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   return capture(argv).output;
 }

@@ -18,6 +18,8 @@ class TmuxSession {
     int columns = 80;
     int rows = 25;
     std::string term = "screen-256color";
+    // LC_ALL of the program: a UTF-8 terminal unless a test asks otherwise.
+    std::string locale = "C.UTF-8";
     std::vector<std::string> environment;  // NAME=value, added for the program
   };
 

@@ -28,6 +28,12 @@ TEST(CellStyle, StyleForEachKindOfTerminal) {
       {"eight colours: background folds", Colors::of(15, 8), 8, {7, 0, true, false, false}},
       {"no colours: light background reversed", Colors::of(0, 7), 0, {7, 0, false, false, true}},
       {"no colours: bright on black", Colors::of(15, 0), 0, {7, 0, true, false, false}},
+      {"no colours: blue background shows black", Colors::of(11, 1), 0, {7, 0, true, false, false}},
+      {"no colours: bright white background reversed", Colors::of(1, 15), 0, {7, 0, false, false, true}},
+      {"no colours: dark grey background shows black", Colors::of(15, 8), 0, {7, 0, true, false, false}},
+      {"no colours: black on black hidden", Colors::of(0, 0), 0, {7, 0, false, false, false, true}},
+      {"no colours: grey on grey a reversed blank", Colors::of(7, 7), 0, {7, 0, false, false, true, true}},
+      {"no colours: blinking stays", Colors::of(16 + 15, 1), 0, {7, 0, true, true, false}},
   };
   for (const auto& c : cases) EXPECT_EQ(styleOf(c.colors, c.terminalColors), c.expected) << c.name;
 }

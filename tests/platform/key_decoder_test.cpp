@@ -125,7 +125,17 @@ const std::vector<Case>& cases() {
       {"utf-8 box line", "\xe2\x94\x82", "#179"},
       {"utf-8 outside the code page", "\xe2\x82\xac" "x", "x"},
       {"utf-8 glyph of a control", "\xe2\x98\xba" "x", "x"},
-      {"broken utf-8", "\xc3x", "x"},
+      {"broken utf-8", "\xe2\x94x", "x"},
+      {"lone continuation byte", "\x94x", "x"},
+      // Alt keys sent as meta: the key with the eighth bit set.
+      {"meta s", "\xf3", "0;31"},
+      {"meta S", "\xd3", "0;31"},
+      {"meta m r f v", "\xed\xf2\xe6\xf6", "0;50 0;19 0;33 0;47"},
+      {"meta a then text", "\xe1x", "0;30 x"},
+      {"meta c before an ascii letter", "\xc3x", "0;46 x"},
+      {"meta 1", "\xb1", "0;120"},
+      {"meta backspace", "\xff", "0;14"},
+      {"meta with punctuation", "\xaex", "x"},
       // Sequences nobody asked for go whole.
       {"unknown tilde key", "\x1b[99~x", "x"},
       {"terminal answer", "\x1b[?1;2cx", "x"},
@@ -182,6 +192,18 @@ TEST(KeyDecoder, LoneEscWaitsFiftyMilliseconds) {
   EXPECT_TRUE(decoder.escapePending());
   decoder.flush(150);
   EXPECT_EQ(take(decoder), "#27");
+  EXPECT_FALSE(decoder.escapePending());
+}
+
+TEST(KeyDecoder, LoneLeadByteWaitsLikeEscThenIsAMetaKey) {
+  KeyDecoder decoder;
+  decoder.feed("\xe1", 100);  // the lead of a UTF-8 character, or meta a
+  ASSERT_TRUE(decoder.escapePending());
+  EXPECT_EQ(decoder.escapeDeadlineMs(), 150);
+  decoder.flush(149);
+  EXPECT_FALSE(decoder.hasEvent());
+  decoder.flush(150);
+  EXPECT_EQ(take(decoder), "0;30");
   EXPECT_FALSE(decoder.escapePending());
 }
 

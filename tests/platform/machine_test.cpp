@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -101,6 +102,71 @@ TEST(Colors, BrightBackgroundsAndBlinkingSurviveTogether) {
   EXPECT_EQ(fromByte.fore, 15);
   EXPECT_EQ(fromByte.back, 1);
   EXPECT_TRUE(platform::Colors::fromAttribute(0x9F).blink);
+}
+
+// A scratch folder, removed with what it holds.
+struct ScratchFolder {
+  ScratchFolder() {
+    char pattern[] = "/tmp/orbisel-machine-XXXXXX";
+    if (::mkdtemp(pattern)) path = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+  fs::path path;
+};
+
+TEST(Machine, OnlyAMissingOrEmptyFolderIsMadeIntoAMachine) {
+  ScratchFolder scratch;
+  fs::create_directories(scratch.path / "empty");
+  fs::create_directories(scratch.path / "used" / "C");
+  std::ofstream(scratch.path / "file") << "x";
+  fs::create_directory_symlink(scratch.path / "nowhere", scratch.path / "dangling");
+  const struct {
+    const char* name;
+    bool unmade;
+  } cases[] = {{"missing", true}, {"empty", true}, {"used", false}, {"file", false}, {"dangling", false}};
+  for (const auto& c : cases) EXPECT_EQ(platform::Machine::isUnmade(scratch.path / c.name), c.unmade) << c.name;
+}
+
+TEST(Machine, NewMachineHasAnEmptyDriveCAndTheInstallDiskAsA) {
+  ScratchFolder scratch;
+  fs::create_directories(scratch.path / "disk");
+  const auto machine = platform::Machine::create(scratch.path / "new" / "machine", scratch.path / "disk");
+  EXPECT_TRUE(fs::is_directory(machine.folder() / "C"));
+  EXPECT_TRUE(fs::is_empty(machine.folder() / "C"));
+  ASSERT_TRUE(fs::is_symlink(machine.folder() / "A"));
+  EXPECT_EQ(fs::read_symlink(machine.folder() / "A"), scratch.path / "disk");
+  EXPECT_FALSE(platform::Machine::isUnmade(machine.folder()));
+
+  const auto bare = platform::Machine::create(scratch.path / "bare", scratch.path / "no-disk");
+  EXPECT_TRUE(fs::is_directory(bare.folder() / "C"));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(bare.folder() / "A")));
+}
+
+TEST(Machine, AFolderThatCannotBeMadeIsNamedInTheError) {
+  ScratchFolder scratch;
+  std::ofstream(scratch.path / "file") << "x";
+  try {
+    platform::Machine::create(scratch.path / "file" / "machine");
+    FAIL() << "made a machine inside a file";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find((scratch.path / "file").string()), std::string::npos) << e.what();
+  }
+}
+
+TEST(Machine, InstallDiskBesideTheBuildOrUnderShareOnceInstalled) {
+  ScratchFolder scratch;
+  const fs::path build = scratch.path / "build";
+  const fs::path prefix = scratch.path / "usr";
+  fs::create_directories(build / "disk");
+  fs::create_directories(prefix / "bin");
+  fs::create_directories(prefix / "share" / "orbisel" / "disk");
+  fs::create_directories(scratch.path / "bare" / "bin");
+  EXPECT_EQ(platform::findInstallDisk(build / "dosrun"), build / "disk");
+  EXPECT_EQ(platform::findInstallDisk(prefix / "bin" / "dosrun"), prefix / "share" / "orbisel" / "disk");
+  EXPECT_EQ(platform::findInstallDisk(scratch.path / "bare" / "bin" / "dosrun"), fs::path());
 }
 
 }  // namespace

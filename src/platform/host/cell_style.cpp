@@ -21,7 +21,8 @@ TerminalStyle styleOf(Colors colors, int terminalColors) {
     style.fore = 7;
     style.back = 0;
     style.bold = colors.fore >= 8;
-    style.reverse = (colors.back & 7) != 0;
+    style.reverse = (colors.back & 7) == 7;
+    style.hidden = (colors.fore & 15) == (colors.back & 15);
   }
   return style;
 }

@@ -20,12 +20,15 @@ struct TerminalStyle {
   bool bold = false;
   bool blink = false;
   bool reverse = false;
+  bool hidden = false;  // shown as a blank
   friend bool operator==(const TerminalStyle&, const TerminalStyle&) = default;
 };
 
 // With 16 colours or more every PC colour has its own, a background above 7
-// included; with 8 a bright foreground is bold and backgrounds fold to 0-7;
-// without colours light backgrounds show reversed.
+// included; with 8 a bright foreground is bold and backgrounds fold to 0-7.
+// Without colours a cell looks as on a monochrome monitor: bright is bold, a
+// light grey background is reversed, other backgrounds are black, and a
+// character in the colour of its background is hidden.
 TerminalStyle styleOf(Colors colors, int terminalColors);
 
 // The cell as the word the mouse driver works on: character | attribute << 8.

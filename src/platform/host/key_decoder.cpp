@@ -264,7 +264,17 @@ Parsed parseEscape(std::string_view s, bool final) {
   return done(2);  // Alt with a character the PC has no scan code for
 }
 
-Parsed parseUtf8(std::string_view s) {
+// A byte with the eighth bit set that starts no UTF-8 character: a key
+// with Alt that the terminal sent as meta, decoded as Esc and the byte
+// without that bit. Lone continuation bytes and C1 controls are dropped.
+Parsed metaKey(std::uint8_t byte) {
+  const auto plain = static_cast<char>(byte & 0x7F);
+  if (static_cast<std::uint8_t>(plain) < 0x20) return done(1);
+  const char escaped[2] = {static_cast<char>(ESC), plain};
+  return done(1, parseEscape(std::string_view(escaped, 2), true).event);
+}
+
+Parsed parseUtf8(std::string_view s, bool final) {
   const std::uint8_t lead = byteAt(s, 0);
   std::size_t length = 0;
   char32_t ch = 0;
@@ -278,12 +288,16 @@ Parsed parseUtf8(std::string_view s) {
     length = 4;
     ch = lead & 0x07;
   } else {
-    return done(1);
+    return metaKey(lead);
   }
   for (std::size_t i = 1; i < length; ++i) {
-    if (i >= s.size()) return needMore();
+    if (i >= s.size()) {
+      if (!final) return needMore();
+      return i == 1 ? metaKey(lead) : done(i);
+    }
     const std::uint8_t b = byteAt(s, i);
-    if ((b & 0xC0) != 0x80) return done(i);  // broken: drop what came so far
+    // Nothing of a character follows the lead: it stood alone, as meta.
+    if ((b & 0xC0) != 0x80) return i == 1 ? metaKey(lead) : done(i);  // else broken: dropped
     ch = (ch << 6) | (b & 0x3F);
   }
   // Only what lies above ASCII: the glyphs of the control range are not keys.
@@ -295,7 +309,7 @@ Parsed parseUtf8(std::string_view s) {
 Parsed parseOne(std::string_view s, bool final) {
   const std::uint8_t b = byteAt(s, 0);
   if (b == ESC) return parseEscape(s, final);
-  if (b >= 0x80) return parseUtf8(s);
+  if (b >= 0x80) return parseUtf8(s, final);
   if (b == 127) return done(1, Key::character(8));  // the Backspace key sends DEL
   if (b == 0) return done(1, Key::extended(3));     // Ctrl-@
   return done(1, Key::character(b));
@@ -318,7 +332,8 @@ void KeyDecoder::flush(std::int64_t nowMs) {
 }
 
 bool KeyDecoder::escapePending() const {
-  return !pending_.empty() && static_cast<std::uint8_t>(pending_[0]) == ESC;
+  // Only an Esc or an eighth-bit byte is ever left waiting.
+  return !pending_.empty();
 }
 
 InputEvent KeyDecoder::takeEvent() {

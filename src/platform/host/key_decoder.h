@@ -1,6 +1,8 @@
 // Turns the bytes a terminal sends (xterm, tmux, rxvt and the Linux console)
-// into the keys of a PC keyboard and the mouse reports of the terminal. Pure:
-// time comes in with the bytes, so a lone Esc can be told from the start of
+// into the keys of a PC keyboard and the mouse reports of the terminal. Alt
+// keys come as Esc and the key, or as the key with the eighth bit set
+// (meta); a byte that starts a UTF-8 character is one. Pure: time comes in
+// with the bytes, so a lone Esc or meta byte can be told from the start of
 // a sequence without reading a clock.
 #pragma once
 
@@ -34,11 +36,12 @@ class KeyDecoder {
   // Bytes as they arrive, with the time of their arrival.
   void feed(std::string_view bytes, std::int64_t nowMs);
   // Settles a waiting Esc once its deadline has come: a lone Esc becomes the
-  // Esc key, an unfinished sequence is dropped.
+  // Esc key, a lone eighth-bit byte a meta key, an unfinished sequence is
+  // dropped.
   void flush(std::int64_t nowMs);
 
-  // An Esc (alone or with an unfinished sequence) is waiting for more bytes
-  // until escapeDeadlineMs().
+  // An Esc or an eighth-bit byte (alone or with an unfinished sequence) is
+  // waiting for more bytes until escapeDeadlineMs().
   bool escapePending() const;
   std::int64_t escapeDeadlineMs() const { return escapeAtMs_ + ESCAPE_WAIT_MS; }
 

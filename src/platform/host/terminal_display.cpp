@@ -1,7 +1,6 @@
 #include "platform/host/terminal_display.h"
 
 #include <fcntl.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -9,13 +8,15 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 
 #include "platform/cp437.h"
 #include "platform/host/cell_style.h"
+#include "platform/host/narrow_glyph.h"
+#include "platform/host/terminal_setup.h"
 
 // Last: curses defines names the standard library uses.
 #define NCURSES_WIDECHAR 1
@@ -37,14 +38,6 @@ void onResize(int) {
     [[maybe_unused]] const auto n = ::write(fd, &byte, 1);
   }
   errno = saved;
-}
-
-// ncursesw writes Unicode only in a UTF-8 locale; only the character type is
-// touched, so numbers keep their C form.
-void useUtf8() {
-  auto utf8 = [] { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; };
-  if (std::setlocale(LC_CTYPE, "") && utf8()) return;
-  std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
 constexpr const char* MOUSE_ON = "\033[?1003h\033[?1006h";
@@ -97,6 +90,8 @@ TerminalDisplay::~TerminalDisplay() {
 
 void TerminalDisplay::claim() {
   if (claimed_) return;
+  // Anything drawn for a terminal without cursor placement is garbage.
+  if (auto problem = terminalProblem()) throw std::runtime_error(*problem);
   termiosSaved_ = ::tcgetattr(inputFd_, &savedTermios_) == 0;
   struct sigaction action{};
   action.sa_handler = onResize;
@@ -104,7 +99,13 @@ void TerminalDisplay::claim() {
   action.sa_flags = SA_RESTART;
   resizeSignalFd.store(resizePipe_[1]);
   ::sigaction(SIGWINCH, &action, &savedResizeAction_);
-  openScreen();
+  try {
+    openScreen();
+  } catch (...) {
+    ::sigaction(SIGWINCH, &savedResizeAction_, nullptr);
+    resizeSignalFd.store(-1);
+    throw;
+  }
   if (screen_ && options_.mouseReports) writeTerminal(MOUSE_ON);
   if (!screen_ && termiosSaved_) {
     // No description fits the terminal: keys still come one at a time.
@@ -117,7 +118,7 @@ void TerminalDisplay::claim() {
 }
 
 void TerminalDisplay::openScreen() {
-  useUtf8();
+  utf8_ = useLocaleCharacters();
   auto open = [](int fd, const char* mode) {
     const int copy = ::dup(fd);
     std::FILE* file = copy >= 0 ? ::fdopen(copy, mode) : nullptr;
@@ -131,15 +132,12 @@ void TerminalDisplay::openScreen() {
     return;
   }
   use_tioctl(TRUE);
-  // The terminal's own description first, then ones most terminals follow.
-  for (const char* type : {static_cast<const char*>(nullptr), "xterm-256color", "xterm", "ansi"}) {
-    if (!type && !std::getenv("TERM")) continue;
-    screen_ = newterm(type, out_, in_);
-    if (screen_) break;
-  }
+  screen_ = newterm(nullptr, out_, in_);
   if (!screen_) {
     closeScreen();
-    return;
+    const char* type = std::getenv("TERM");
+    throw std::runtime_error(std::string("the terminal type '") + (type ? type : "") +
+                             "' cannot be set up");
   }
   set_term(screen_);
   raw();
@@ -151,7 +149,7 @@ void TerminalDisplay::openScreen() {
   typeahead(-1);  // never cut an update short for waiting input
   scrollok(stdscr, FALSE);
   colors_ = 0;
-  if (has_colors() && start_color() == OK) colors_ = COLORS;
+  if (!coloursRefused() && has_colors() && start_color() == OK) colors_ = COLORS;
   pairs_.fill(0);
   nextPair_ = 1;
   shownValid_ = false;
@@ -272,7 +270,23 @@ void TerminalDisplay::drawCell(int row, int column, const Cell& cell) {
   if (style.blink) attributes |= A_BLINK;
   if (style.reverse) attributes |= A_REVERSE;
   const short pair = colors_ > 0 ? pairFor(style.fore, style.back) : 0;
-  const wchar_t text[2] = {static_cast<wchar_t>(cp437::toUnicode(cell.ch)), L'\0'};
+  wchar_t text[2] = {L' ', L'\0'};
+  if (style.hidden) {
+    // Left blank: a character in its background's colour is not to be read.
+  } else if (utf8_) {
+    text[0] = static_cast<wchar_t>(cp437::toUnicode(cell.ch));
+  } else {
+    const NarrowGlyph glyph = narrowGlyph(cell.ch);
+    const chtype lineDrawing = glyph.lineDrawing ? NCURSES_ACS(glyph.lineDrawing) : 0;
+    if ((lineDrawing & A_CHARTEXT) != 0) {
+      // The terminal's own line-drawing character, or the ASCII curses
+      // puts in its place when the terminal has none.
+      text[0] = static_cast<wchar_t>(lineDrawing & A_CHARTEXT);
+      attributes |= lineDrawing & A_ALTCHARSET;
+    } else {
+      text[0] = static_cast<wchar_t>(glyph.ascii);
+    }
+  }
   cchar_t ch;
   setcchar(&ch, text, attributes, pair, nullptr);
   // The bottom right cell of a terminal just as large reports an error but
@@ -349,8 +363,14 @@ void TerminalDisplay::printLeftOver() const {
   std::string text;
   for (int row = 1; row <= lastRow; ++row) {
     std::string line;
-    for (int column = 1; column <= VideoMemory::COLUMNS; ++column)
-      cp437::appendUtf8(line, cp437::toUnicode(video.at(row, column).ch));
+    for (int column = 1; column <= VideoMemory::COLUMNS; ++column) {
+      const std::uint8_t ch = video.at(row, column).ch;
+      if (utf8_) {
+        cp437::appendUtf8(line, cp437::toUnicode(ch));
+      } else {
+        line += narrowGlyph(ch).ascii;
+      }
+    }
     line.erase(line.find_last_not_of(' ') + 1);
     if (text.empty() && line.empty()) continue;
     text += line;

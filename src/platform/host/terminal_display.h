@@ -35,6 +35,8 @@ class TerminalDisplay final : public Display {
   TerminalDisplay(const TerminalDisplay&) = delete;
   TerminalDisplay& operator=(const TerminalDisplay&) = delete;
 
+  // Throws std::runtime_error naming the fault when the terminal (TERM)
+  // cannot be the screen.
   void claim() override;
   void release() override;
   void releaseShowingScreen() override;
@@ -81,6 +83,7 @@ class TerminalDisplay final : public Display {
   bool termiosSaved_ = false;
   struct sigaction savedResizeAction_{};
 
+  bool utf8_ = true;  // else the line-drawing set and ASCII
   int colors_ = 0;
   std::array<short, 256> pairs_{};  // terminal fore * 16 + back -> pair, 0 = none yet
   short nextPair_ = 1;
