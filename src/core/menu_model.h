@@ -42,15 +42,17 @@ struct ShellSettings {
   int alertFrequency = 440;
   int alertDuration = 4;
   int alertRepeats = 2;
-  ColorScheme monoColors{};
-  ColorScheme colorColors{};
-  std::string dateFormat;  // "AMERICA" or "EUROPE"
-  std::string timeFormat;  // "24HOUR" or "AM/PM"
-  std::string displayType;  // "DFT", "MDA", "CGA", "HGC", "EGA", "B&W"
+  // Until ORB.DAT is read, memory holds what a new installation writes, so
+  // that a save after a damaged file leaves one that opens and can be seen.
+  ColorScheme monoColors{15, 8, 15, 8, 15, 8, 15, 8};
+  ColorScheme colorColors{11, 1, 14, 1, 12, 1, 15, 1};
+  std::string dateFormat = "AMERICA";  // "AMERICA" or "EUROPE"
+  std::string timeFormat = "24HOUR";   // "24HOUR" or "AM/PM"
+  std::string displayType = "DFT";     // "DFT", "MDA", "CGA", "HGC", "EGA", "B&W"
   std::string installDirectory;
   std::string runDirectory;
   std::string dataDirectory;  // derived at load
-  ColorScheme activeColors{};  // not stored
+  ColorScheme activeColors = colorColors;  // not stored
   int positionCount = POSITION_COUNT;  // derived at load
   std::string mouseType = "NOT INSTALLED";  // not stored
 };

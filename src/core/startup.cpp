@@ -123,6 +123,8 @@ Next startUp(Shell& shell) {
     writeAt(pc.console, 12, 2, "You have to install the Orbisel first with ORBINST.EXE");
     return endAfterKey(shell);
   }
+  // Runs from where it is installed until ORB.DAT says more.
+  shell.settings.runDirectory = directory;
   // A drive's root is held without its backslash until ORB.DAT says more.
   directory = dataDirectoryOf(directory);
   shell.settings.installDirectory = directory;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "core/main_data_file.h"
 #include "core/password_file.h"
 #include "core/shell_loop.h"
 #include "core/stored_files.h"
@@ -350,6 +351,18 @@ TEST_F(StartupTest, ADamagedDataFileReachesTheTrapWithTheScreenStillClaimed) {
   EXPECT_EQ(errorOf([&] { startUp(shell); }), err::TYPE_MISMATCH);
   EXPECT_TRUE(shell.screenServiceInstalled);
   EXPECT_TRUE(machine.display.claimed());
+}
+
+TEST_F(StartupTest, ASaveAfterADamagedStartWritesAFileThatOpensAndCanBeSeen) {
+  install("C:\\ORB");
+  machine.writeHostFile("C:\\ORB\\ORB.DAT", "440,4,\"two\"\r\n");
+  EXPECT_EQ(errorOf([&] { startUp(shell); }), err::TYPE_MISMATCH);
+  // The menu drawn after the trap's message is in the colours of a new
+  // installation, not black on black.
+  EXPECT_EQ(shell.settings.activeColors, (ColorScheme{11, 1, 14, 1, 12, 1, 15, 1}));
+  saveMainDataFile(shell, shell.settings.positionCount, platform::attr::READ_ONLY);
+
+  EXPECT_TRUE(machine.readHostFile("C:\\ORB\\ORB.DAT").starts_with(stored::settingsLines("C:\\ORB")));
 }
 
 }  // namespace
