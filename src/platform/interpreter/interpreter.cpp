@@ -185,7 +185,11 @@ std::string Interpreter::prompt() const {
 
 void Interpreter::write(std::string_view text) {
   if (capture_) {
-    capture_->append(text);
+    // Lines that leave the terminal end in CR LF, as DOS writes them.
+    for (char c : text) {
+      if (c == '\n' && (capture_->empty() || capture_->back() != '\r')) *capture_ += '\r';
+      *capture_ += c;
+    }
   } else {
     io_.write(text);
   }

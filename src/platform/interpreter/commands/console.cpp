@@ -22,7 +22,8 @@ void echo(Interpreter& in, std::string_view tail) {
       return;
     }
   }
-  in.writeDosText(std::string(text) + "\n");
+  in.writeDosText(text);
+  in.writeLine("");
 }
 
 void cls(Interpreter& in, std::string_view) { in.clearScreen(); }

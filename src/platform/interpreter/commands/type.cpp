@@ -31,7 +31,8 @@ void type(Interpreter& in, std::string_view tail) {
     // The keyboard until Ctrl-Z or the end of the input.
     while (const auto line = in.readLine()) {
       const auto end = line->find(END_OF_FILE);
-      in.writeDosText(line->substr(0, end) + "\n");
+      in.writeDosText(line->substr(0, end));
+      in.writeLine("");
       if (end != std::string::npos) break;
     }
     return;
