@@ -1,6 +1,8 @@
 #include "test_machine.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 
@@ -22,6 +24,7 @@ std::optional<std::uint8_t> RecordingIo::readKey() {
   if (keys.empty()) return std::nullopt;
   const std::uint8_t key = keys.front();
   keys.pop_front();
+  if (onKey) onKey(key);
   return key;
 }
 
@@ -56,6 +59,10 @@ void TestMachine::file(const std::string& dosPath, std::string_view lines) {
   writeBytes(layOut(pc, dosPath), text);
 }
 
+void TestMachine::bytes(const std::string& dosPath, std::string_view content) {
+  writeBytes(layOut(pc, dosPath), content);
+}
+
 void TestMachine::program(const std::string& dosPath, std::string_view script) {
   const fs::path host = layOut(pc, dosPath);
   writeBytes(host, "#!/bin/sh\n" + std::string(script) + "\n");
@@ -81,11 +88,31 @@ fs::path TestMachine::hostFolder(const std::string& dosPath) const {
   return fs::canonical(pc.files->hostPath(dosPath));
 }
 
+std::optional<std::string> TestMachine::read(const std::string& dosPath) const {
+  if (!pc.files->fileExists(dosPath)) return std::nullopt;
+  return pc.files->readFile(dosPath);
+}
+
+void TestMachine::dateEverything() const {
+  std::tm local{};
+  local.tm_year = 88;
+  local.tm_mon = 2;
+  local.tm_mday = 15;
+  local.tm_hour = 14;
+  local.tm_min = 2;
+  local.tm_isdst = -1;
+  const auto when = fs::file_time_type::clock::from_sys(
+      std::chrono::system_clock::from_time_t(std::mktime(&local)));
+  const fs::path root = fs::path(pc.folder) / "C";
+  for (const auto& entry : fs::recursive_directory_iterator(root)) fs::last_write_time(entry.path(), when);
+  fs::last_write_time(root, when);
+}
+
 platform::interpreter::Interpreter& TestMachine::interpreter() {
   if (!interpreter_) {
     interpreter_ = std::make_unique<platform::interpreter::Interpreter>(
         *pc.machine, *pc.files, pc.environment, *pc.keyboardBuffer, io,
-        platform::interpreter::InterpreterOptions{builtInterpreter(), nullptr});
+        platform::interpreter::InterpreterOptions{builtInterpreter(), nullptr, &pc.clock, &pc.printer});
   }
   return *interpreter_;
 }

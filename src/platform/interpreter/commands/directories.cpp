@@ -81,7 +81,7 @@ void rd(Interpreter& in, std::string_view tail) {
   try {
     const DosFiles::DosPath path = files.absolute(*name);
     if (!path.components.empty() && upper(path.text()) == files.currentDirectory(path.drive)) {
-      in.writeLine("Attempt to remove current directory - " + upper(*name));
+      in.writeLine("Attempt to remove current directory - " + upper(path.text()));
       return;
     }
     if (path.components.empty() || !files.directoryExists(*name)) {
