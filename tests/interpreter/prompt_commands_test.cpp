@@ -241,7 +241,9 @@ TEST_P(PromptTable, ShowsAndLeavesTheFilesAsDosWould) {
   machine.pc.environment.set("PATH", "D:\\");
   machine.dateEverything();
   for (char key : c.keys) machine.io.keys.push_back(static_cast<std::uint8_t>(key));
+  StandardErrorCapture errors;
   EXPECT_EQ(masked(machine.run(c.typed)), c.shown);
+  EXPECT_EQ(errors.finish(), "") << "the host shell spoke";
   for (const auto& [path, expected] : c.after) {
     if (expected && *expected == DIRECTORY) {
       EXPECT_TRUE(machine.pc.files->directoryExists(path)) << path;

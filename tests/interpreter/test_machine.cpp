@@ -1,6 +1,9 @@
 #include "test_machine.h"
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -121,6 +124,33 @@ std::string TestMachine::run(std::vector<std::string> typed) {
   for (auto& line : typed) io.lines.push_back(std::move(line));
   platform::interpreter::runPromptLoop(interpreter(), io);
   return io.output;
+}
+
+StandardErrorCapture::StandardErrorCapture() {
+  std::fflush(stderr);
+  char name[] = "/tmp/stderr-XXXXXX";
+  file_ = ::mkstemp(name);
+  if (file_ < 0) return;
+  ::unlink(name);
+  saved_ = ::dup(STDERR_FILENO);
+  ::dup2(file_, STDERR_FILENO);
+}
+
+StandardErrorCapture::~StandardErrorCapture() { finish(); }
+
+std::string StandardErrorCapture::finish() {
+  std::string out;
+  if (file_ < 0) return out;
+  std::fflush(stderr);
+  ::dup2(saved_, STDERR_FILENO);
+  ::close(saved_);
+  char buffer[4096];
+  off_t offset = 0;
+  for (ssize_t n; (n = ::pread(file_, buffer, sizeof buffer, offset)) > 0; offset += n)
+    out.append(buffer, static_cast<std::size_t>(n));
+  ::close(file_);
+  file_ = -1;
+  return out;
 }
 
 fs::path builtInterpreter() {

@@ -64,6 +64,22 @@ class TestMachine {
   std::unique_ptr<platform::interpreter::Interpreter> interpreter_;
 };
 
+// What the process writes to its standard error while this lives: the
+// host shell's error texts, which would reach the user's terminal.
+class StandardErrorCapture {
+ public:
+  StandardErrorCapture();
+  ~StandardErrorCapture();
+  StandardErrorCapture(const StandardErrorCapture&) = delete;
+  StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
+  // Ends the capture; what was written.
+  std::string finish();
+
+ private:
+  int saved_ = -1;
+  int file_ = -1;
+};
+
 // The dosrun program of this build, or empty when it is not there.
 std::filesystem::path builtInterpreter();
 
