@@ -162,6 +162,15 @@ const std::vector<PromptCase>& promptCases() {
        "SUB          <DIR>         03-15-88   2:02p\n"
        "        2 file(s)             16 bytes\n<free> bytes free\n\nC:\\>",
        {}},
+      {"a long host name is reached by its full name in any case",
+       {{"C:\\My Documents\\notes.markdown", "long\n"}},
+       {"cd \"my documents\"", "type NOTES.MARKDOWN", "dir *.markdown /w", "copy notes.markdown short.txt"},
+       "",
+       "C:\\>cd \"my documents\"\n\nC:\\MY DOCUMENTS>type NOTES.MARKDOWN\nlong\r\n\n"
+       "C:\\MY DOCUMENTS>dir *.markdown /w\n" + HEADER_C + " Directory of C:\\MY DOCUMENTS\n\n"
+       "notes.markdown\n        1 file(s)              6 bytes\n<free> bytes free\n\n"
+       "C:\\MY DOCUMENTS>copy notes.markdown short.txt\n        1 file(s) copied\n\nC:\\MY DOCUMENTS>",
+       {{"C:\\My Documents\\SHORT.TXT", "long\r\n"}}},
       {"dir of a folder shows its dots; dir /w in columns",
        {{"C:\\SUB\\A.TXT", ""}, {"C:\\SUB\\INNER\\B.TXT", ""}},
        {"dir sub /w"}, "",

@@ -244,13 +244,15 @@ std::optional<std::string> Interpreter::readLine() {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return line;
   }
-  if (auto waiting = typeAhead_.takeLine(); waiting && waiting->complete) {
-    io_.write(waiting->text + "\n");
-    return waiting->text;
+  std::string typed;
+  if (auto waiting = typeAhead_.takeLine()) {
+    io_.write(waiting->text + (waiting->complete ? "\n" : ""));
+    if (waiting->complete) return waiting->text;
+    typed = waiting->text;  // the rest comes from the terminal
   }
   const LineInput input = io_.readLine();
-  if (input.kind == LineInput::Kind::END) return std::nullopt;
-  return input.text;
+  if (input.kind == LineInput::Kind::END) return typed.empty() ? std::nullopt : std::optional(typed);
+  return typed + input.text;
 }
 
 void Interpreter::call(std::string_view text) {
