@@ -114,12 +114,11 @@ TEST_F(ShellInTerminal, KeysAndTheMouseMoveThePointerAndTheClockTicks) {
 
 TEST_F(ShellInTerminal, APositionRunsItsLinuxProgramAndTheMenuComesBack) {
   session_->press("Enter");
-  // The program ran in its own directory; the batch file started the shell
-  // again. The redirection is DOS's, so the new file has a DOS name.
-  ASSERT_TRUE(session_->waitUntil([&](const std::string&) { return fs::exists(machine_.drive("WORK/WHERE.TXT")); }))
+  // The program ran in its own directory; the batch file started the shell again.
+  ASSERT_TRUE(session_->waitUntil([&](const std::string&) { return fs::exists(machine_.drive("WORK/where.txt")); }))
       << session_->screen();
   ASSERT_TRUE(session_->waitFor(MENU_TITLE)) << session_->screen();
-  EXPECT_EQ(readFile(machine_.drive("WORK/WHERE.TXT")), (machine_.drive("WORK")).string() + "\n");
+  EXPECT_EQ(readFile(machine_.drive("WORK/where.txt")), (machine_.drive("WORK")).string() + "\n");
   // The day's usage log holds the start and, from the new start, the end.
   fs::path log;
   for (const auto& entry : fs::directory_iterator(machine_.drive("ORB")))

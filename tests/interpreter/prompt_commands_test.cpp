@@ -212,6 +212,11 @@ const std::vector<PromptCase>& promptCases() {
        "Bad command or file name\n\nC:\\>alias ll=ls\nBad command or file name\n\nC:\\>echo it's\n"
        "it's\n\nC:\\>true\n\nC:\\>",
        {}},
+      {"a host line keeps its own redirections, pipes and quotes",
+       {},
+       {"ls /nonexistent-dosrun 2>/dev/null", "sh -c 'echo a | tr a b > host.txt'"}, "",
+       "C:\\>ls /nonexistent-dosrun 2>/dev/null\n\nC:\\>sh -c 'echo a | tr a b > host.txt'\n\nC:\\>",
+       {{"C:\\HOST.TXT", "b\n"}, {"C:\\DEV", std::nullopt}}},
       {"a program's exit status is the errorlevel",
        {},
        {"false", "if errorlevel 1 echo failed", "true", "if not errorlevel 1 echo fine"}, "",

@@ -362,7 +362,8 @@ void Interpreter::runBatchLine(const std::string& text,
 // Each stage runs with its input from a file, a device or the stage
 // before, and its output taken for the next stage or the file it names.
 void Interpreter::runPipeline(std::string_view text) {
-  if (!hasRedirection(text)) {
+  // A host line keeps its redirections, pipes and quotes for the host shell.
+  if (!hasRedirection(text) || goesToHostShell(parseCommandLine(text))) {
     execute(parseCommandLine(text), false);
     return;
   }
@@ -483,6 +484,16 @@ void Interpreter::executeOnce(const CommandLine& line, bool calling) {
     return;
   }
   runHostShell(line.text());
+}
+
+bool Interpreter::goesToHostShell(const CommandLine& line) const {
+  if (isDriveWord(line) || findInternalCommand(line) ||
+      namesCommandInterpreter(line.word, environment_.get("COMSPEC").value_or("")) ||
+      findProgram(files_, line.word, environment_.get("PATH").value_or("")))
+    return false;
+  const auto words = splitArguments(line.text());
+  return !words.empty() &&
+         host::findHostExecutable(words.front(), currentHostDirectory(), host::hostEnvironment());
 }
 
 void Interpreter::changeDrive(char letter) {

@@ -138,6 +138,9 @@ class Interpreter {
   void runBatchFiles();
   void runBatchLine(const std::string& line, const std::vector<std::string>& parameters);
   void runPipeline(std::string_view text);
+  // Whether DOS knows nothing of the line's first word and the host shell
+  // is to run it: a host executable's line, whole.
+  bool goesToHostShell(const CommandLine& line) const;
   void execute(const CommandLine& line, bool calling);
   void executeOnce(const CommandLine& line, bool calling);
   void changeDrive(char letter);
