@@ -19,6 +19,8 @@ struct BatchCase {
   std::string typeAhead;  // keys waiting in the buffer at the start
   std::string shown;      // everything the interpreter showed
   std::string directory;  // the current directory afterwards
+  std::string keys = "";  // keys typed at the questions
+  int interrupts = 0;     // Ctrl-C presses noticed between batch lines
 };
 
 // Failure output and test lists name the case, not its bytes.
@@ -182,6 +184,15 @@ const std::vector<BatchCase>& batchCases() {
        {"autoexec"}, "",
        "C:\\>autoexec\nBad command or file name\nBad command or file name\nBad command or file name\n"
        "Bad command or file name\nIt's ready\n\nC:\\>", "C:\\"},
+      {"Ctrl-C between batch lines offers to end the batch job",
+       {{"C:\\T.BAT", "@echo one\n@echo two\n"}},
+       {"t", "echo typed"}, "",
+       "C:\\>t\n\nTerminate batch job (Y/N)? \nTerminate batch job (Y/N)? Y\n\nC:\\>echo typed\ntyped\n\nC:\\>",
+       "C:\\", "xy", 1},
+      {"no to Terminate batch job goes on",
+       {{"C:\\T.BAT", "@echo one\n@echo two\n"}},
+       {"t"}, "",
+       "C:\\>t\n\nTerminate batch job (Y/N)? N\none\ntwo\n\nC:\\>", "C:\\", "n", 1},
       {"cls clears, and the next prompt needs no gap",
        {},
        {"cls", "echo x"}, "",
@@ -197,6 +208,8 @@ TEST_P(BatchTable, ShowsAndEndsWhereDosWould) {
   TestMachine machine;
   for (const auto& [path, lines] : c.files) machine.file(path, lines);
   if (!c.typeAhead.empty()) machine.typeAhead(c.typeAhead);
+  for (char key : c.keys) machine.io.keys.push_back(static_cast<std::uint8_t>(key));
+  machine.io.interrupts = c.interrupts;
   StandardErrorCapture errors;
   EXPECT_EQ(machine.run(c.typed), c.shown);
   EXPECT_EQ(errors.finish(), "") << "the host shell spoke";

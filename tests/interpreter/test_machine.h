@@ -26,8 +26,14 @@ class RecordingIo final : public platform::interpreter::InterpreterIo {
   void clearScreen() override { output += "<CLS>"; }
   platform::interpreter::LineInput readLine() override;
   std::optional<std::uint8_t> readKey() override;
+  bool takeInterrupt() override {
+    if (interrupts == 0) return false;
+    --interrupts;
+    return true;
+  }
 
   std::string output;
+  int interrupts = 0;  // Ctrl-C presses waiting to be noticed
   std::deque<std::string> lines;
   std::deque<std::uint8_t> keys;
   // Called with each key as it is taken (a test changing the machine then).

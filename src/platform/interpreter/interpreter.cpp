@@ -308,6 +308,25 @@ void Interpreter::shiftParameters() {
   if (!parameters.empty()) parameters.erase(parameters.begin());
 }
 
+void Interpreter::askTerminateBatch(bool showInterrupt) {
+  write(showInterrupt ? "^C\n" : "\n");
+  for (;;) {
+    write(message::TERMINATE_BATCH);
+    const auto answer = readKey();
+    if (!answer) {
+      write("\n");
+      return;
+    }
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(*answer)));
+    if (letter == 'Y' || letter == 'N') {
+      write(std::string(1, letter) + "\n");
+      if (letter == 'Y') endBatchFiles();
+      return;
+    }
+    write("\n");
+  }
+}
+
 CriticalAnswer Interpreter::askCriticalError(const DosError& error) {
   io_.write(std::string(message::NOT_READY_READING) +
             driveOf(error.fileName(), files_.currentDrive()) + "\n");
@@ -338,6 +357,11 @@ void Interpreter::runBatchFiles() {
     if (file.next >= file.lines.size()) {
       batchFiles_.pop_back();
       if (batchFiles_.empty()) echo_ = echoAtPrompt_;
+      continue;
+    }
+    // Ctrl-C between lines asks, as DOS does; programs take their own.
+    if (io_.takeInterrupt()) {
+      askTerminateBatch(false);  // the terminal showed the ^C itself
       continue;
     }
     const std::string line = file.lines[file.next++];

@@ -124,6 +124,9 @@ class Interpreter {
   // Whether an Abort ended the line being run.
   bool aborted() const { return aborted_; }
 
+  // After Ctrl-C in a batch file: "Terminate batch job (Y/N)?", and Y ends
+  // the batch files. showInterrupt: write the ^C first.
+  void askTerminateBatch(bool showInterrupt);
   // The critical error of a disk operation: asks until answered.
   CriticalAnswer askCriticalError(const DosError& error);
 

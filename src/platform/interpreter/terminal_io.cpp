@@ -131,6 +131,14 @@ LineInput TerminalIo::readLine() {
   }
 }
 
+bool TerminalIo::takeInterrupt() {
+  if (interruptFd_ < 0) return false;
+  bool taken = false;
+  signalfd_siginfo info{};
+  while (::read(interruptFd_, &info, sizeof info) > 0) taken = true;
+  return taken;
+}
+
 std::optional<std::uint8_t> TerminalIo::takePending() {
   if (pending_.empty()) return std::nullopt;
   const auto key = static_cast<std::uint8_t>(pending_.front());

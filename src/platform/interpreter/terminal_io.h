@@ -25,6 +25,7 @@ class TerminalIo final : public InterpreterIo {
   void clearScreen() override;
   LineInput readLine() override;
   std::optional<std::uint8_t> readKey() override;
+  bool takeInterrupt() override;
 
   // The state children get: the terminal as found, made fit for line input.
   const host::TerminalState& childTerminal() const { return working_; }

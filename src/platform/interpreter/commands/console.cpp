@@ -32,23 +32,7 @@ void pause(Interpreter& in, std::string_view) {
   in.write(message::PRESS_ANY_KEY);
   const auto key = in.readKey();
   in.write("\n");
-  if (key != CTRL_C) return;
-  in.write("^C\n");
-  for (;;) {
-    in.write(message::TERMINATE_BATCH);
-    const auto answer = in.readKey();
-    if (!answer) {
-      in.write("\n");
-      return;
-    }
-    const char letter = static_cast<char>(*answer & ~0x20);
-    if (letter == 'Y' || letter == 'N') {
-      in.write(std::string(1, letter) + "\n");
-      if (letter == 'Y') in.endBatchFiles();
-      return;
-    }
-    in.write("\n");
-  }
+  if (key == CTRL_C) in.askTerminateBatch(true);
 }
 
 }  // namespace platform::interpreter::commands
