@@ -21,6 +21,7 @@ struct CriticalCase {
   bool diskArrivesOnRetry;  // the disk is put in when R is pressed
   std::string shown;
   std::string directory;  // the current directory afterwards
+  bool writeProtectedA = false;  // drive A: is there, its disk write-protected
 };
 
 [[maybe_unused]] void PrintTo(const CriticalCase& c, std::ostream* out) { *out << c.name; }
@@ -48,6 +49,10 @@ const std::vector<CriticalCase>& criticalCases() {
       {"reading a file on the drive asks too", {"type e:\\a.txt", "copy e:\\a.txt c:\\"}, "ff",
        false, "C:\\>type e:\\a.txt\n" + ASKED + "f\n\nC:\\>copy e:\\a.txt c:\\\n" + ASKED + "f\n\nC:\\>",
        "C:\\"},
+      {"a write on a write-protected disk asks", {"copy t.bat a:", "md a:\\new"}, "fa", false,
+       "C:\\>copy t.bat a:\nWrite protect error writing drive A\nAbort, Retry, Fail?f\n\n"
+       "C:\\>md a:\\new\nWrite protect error writing drive A\nAbort, Retry, Fail?a\n\nC:\\>",
+       "C:\\", true},
   };
   return cases;
 }
@@ -60,6 +65,12 @@ TEST_P(CriticalErrorTable, AsksAndActsOnTheAnswer) {
   machine.file("C:\\T.BAT", "@echo off\ndir e:\necho after\n");
   const fs::path disk = machine.pc.folder / "floppy";
   fs::create_directory_symlink(disk, machine.pc.folder / "E");
+  if (c.writeProtectedA) {
+    machine.pc.drive('A');
+    platform::HardwareDescription hardware = machine.pc.hardware;
+    hardware.writeProtected = "A";
+    machine.pc.setHardware(hardware);
+  }
   for (char key : c.keys) machine.io.keys.push_back(static_cast<std::uint8_t>(key));
   if (c.diskArrivesOnRetry) {
     machine.io.onKey = [&](std::uint8_t key) {

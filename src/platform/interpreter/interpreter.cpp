@@ -267,9 +267,17 @@ void Interpreter::askTerminateBatch(bool showInterrupt) {
   }
 }
 
+bool Interpreter::isCriticalError(const DosError& error) const {
+  if (error.code() == err::DISK_NOT_READY) return true;
+  if (error.code() != err::PERMISSION_DENIED) return false;
+  const char drive = driveOf(error.fileName(), files_.currentDrive());
+  return machine_.hardware().writeProtected.find(drive) != std::string::npos;
+}
+
 CriticalAnswer Interpreter::askCriticalError(const DosError& error) {
-  io_.write(std::string(message::NOT_READY_READING) +
-            driveOf(error.fileName(), files_.currentDrive()) + "\n");
+  const char* what = error.code() == err::DISK_NOT_READY ? message::NOT_READY_READING
+                                                         : message::WRITE_PROTECT_ERROR;
+  io_.write(what + std::string(1, driveOf(error.fileName(), files_.currentDrive())) + "\n");
   for (;;) {
     io_.write(message::ABORT_RETRY_FAIL);
     // The answer comes from the keyboard, never from a redirected input.

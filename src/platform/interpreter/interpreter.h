@@ -38,6 +38,7 @@ constexpr const char* TERMINATE_BATCH = "Terminate batch job (Y/N)? ";
 constexpr const char* LABEL_NOT_FOUND = "Label not found";
 constexpr const char* ABORT_RETRY_FAIL = "Abort, Retry, Fail?";
 constexpr const char* NOT_READY_READING = "Not ready reading drive ";
+constexpr const char* WRITE_PROTECT_ERROR = "Write protect error writing drive ";
 constexpr const char* FILE_CREATION_ERROR = "File creation error";
 }  // namespace message
 
@@ -127,6 +128,9 @@ class Interpreter {
   // After Ctrl-C in a batch file: "Terminate batch job (Y/N)?", and Y ends
   // the batch files. showInterrupt: write the ^C first.
   void askTerminateBatch(bool showInterrupt);
+  // Whether the failure is DOS's critical error: a drive not ready, a
+  // write on a write-protected disk.
+  bool isCriticalError(const DosError& error) const;
   // The critical error of a disk operation: asks until answered.
   CriticalAnswer askCriticalError(const DosError& error);
 

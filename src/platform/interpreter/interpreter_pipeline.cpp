@@ -86,7 +86,7 @@ void Interpreter::runPipeline(std::string_view text) {
             }
             break;
           } catch (const DosError& error) {
-            if (error.code() != err::DISK_NOT_READY) throw;
+            if (!isCriticalError(error)) throw;
             const CriticalAnswer answer = askCriticalError(error);
             if (answer == CriticalAnswer::RETRY) continue;
             if (answer == CriticalAnswer::ABORT) {

@@ -1,5 +1,6 @@
 // What the interpreter runs for a command: an internal command, a drive
-// change, a batch file, a program, or a host line; and the critical error.
+// change, a batch file, a program, or a host line, asking Abort, Retry,
+// Fail when a drive is not ready.
 #include <unistd.h>
 
 #include <cctype>
@@ -40,7 +41,6 @@ bool isDriveWord(const CommandLine& line) {
          std::isalpha(static_cast<unsigned char>(line.word[0])) && trim(line.tail).empty();
 }
 
-
 }  // namespace
 
 // A drive that is not ready asks Abort, Retry, Fail: Retry runs the
@@ -51,7 +51,7 @@ void Interpreter::execute(const CommandLine& line, bool calling) {
       executeOnce(line, calling);
       return;
     } catch (const DosError& error) {
-      if (error.code() != err::DISK_NOT_READY) {
+      if (!isCriticalError(error)) {
         writeLine(describeError(error));
         return;
       }

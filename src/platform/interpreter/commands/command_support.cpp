@@ -83,8 +83,8 @@ std::optional<char> ask(Interpreter& in, std::string_view question, std::string_
   }
 }
 
-void rethrowCritical(const DosError& error) {
-  if (error.code() == err::DISK_NOT_READY) throw error;
+void rethrowCritical(const Interpreter& in, const DosError& error) {
+  if (in.isCriticalError(error)) throw error;
 }
 
 std::string inDirectory(std::string_view directory, std::string_view name) {

@@ -48,8 +48,9 @@ std::string countText(std::uintmax_t count, std::string_view what);
 // (upper case); nothing at the end of the input.
 std::optional<char> ask(Interpreter& in, std::string_view question, std::string_view letters);
 
-// A drive that is not ready is the interpreter's critical error.
-void rethrowCritical(const DosError& error);
+// A drive that is not ready or write-protected is the interpreter's
+// critical error.
+void rethrowCritical(const Interpreter& in, const DosError& error);
 
 // "C:\SUB\" + "A.TXT"; an empty directory is the current one.
 std::string inDirectory(std::string_view directory, std::string_view name);

@@ -49,7 +49,7 @@ void del(Interpreter& in, std::string_view tail) {
     try {
       files.deleteFile(path);
     } catch (const DosError& error) {
-      rethrowCritical(error);
+      rethrowCritical(in, error);
       in.writeLine(message::ACCESS_DENIED);
     }
   }

@@ -58,7 +58,7 @@ void cd(Interpreter& in, std::string_view tail) {
   try {
     files.changeDirectory(target);
   } catch (const DosError& error) {
-    rethrowCritical(error);
+    rethrowCritical(in, error);
     in.writeLine(message::INVALID_DIRECTORY);
   }
 }
@@ -69,7 +69,7 @@ void md(Interpreter& in, std::string_view tail) {
   try {
     in.files().makeDirectory(*name);
   } catch (const DosError& error) {
-    rethrowCritical(error);
+    rethrowCritical(in, error);
     in.writeLine(message::UNABLE_TO_CREATE_DIRECTORY);
   }
 }
@@ -91,7 +91,7 @@ void rd(Interpreter& in, std::string_view tail) {
     }
     files.removeDirectory(*name);
   } catch (const DosError& error) {
-    rethrowCritical(error);
+    rethrowCritical(in, error);
     in.writeLine(message::INVALID_PATH_NOT_EMPTY);
   }
 }

@@ -39,7 +39,7 @@ void ren(Interpreter& in, std::string_view tail) {
       files.renameFile(inDirectory(pattern.directory, file.name),
                        inDirectory(pattern.directory, appliedPattern(file.name, target)));
     } catch (const DosError& error) {
-      rethrowCritical(error);
+      rethrowCritical(in, error);
       in.writeLine(message::DUPLICATE_OR_NOT_FOUND);
     }
   }

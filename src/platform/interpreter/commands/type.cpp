@@ -45,7 +45,7 @@ void type(Interpreter& in, std::string_view tail) {
   try {
     text = in.files().readFile(name);
   } catch (const DosError& error) {
-    rethrowCritical(error);
+    rethrowCritical(in, error);
     in.writeLine(error.code() == err::PATH_FILE_ACCESS_ERROR || error.code() == err::PERMISSION_DENIED
                      ? std::string(message::ACCESS_DENIED)
                      : std::string(message::FILE_NOT_FOUND) + " - " + upper(name));
