@@ -18,16 +18,9 @@ void DosEnvironment::set(std::string_view name, std::string_view value) {
   const std::string key = upper(name) + "=";
   auto it = std::find_if(entries_.begin(), entries_.end(),
                          [&](const std::string& e) { return e.starts_with(key); });
-  if (value.empty()) {
-    if (it != entries_.end()) entries_.erase(it);
-    return;
-  }
-  std::string entry = key + std::string(value);
-  if (it != entries_.end()) {
-    *it = std::move(entry);
-  } else {
-    entries_.push_back(std::move(entry));
-  }
+  // A variable set again moves to the end, as COMMAND.COM keeps them.
+  if (it != entries_.end()) entries_.erase(it);
+  if (!value.empty()) entries_.push_back(key + std::string(value));
 }
 
 std::optional<std::string> DosEnvironment::get(std::string_view name) const {

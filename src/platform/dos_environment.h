@@ -14,7 +14,7 @@ class DosEnvironment {
   DosEnvironment() = default;
 
   // Names are kept in upper case, as COMMAND.COM does; an empty value
-  // removes the variable.
+  // removes the variable, and one set again moves to the end.
   void set(std::string_view name, std::string_view value);
   std::optional<std::string> get(std::string_view name) const;
   const std::vector<std::string>& entries() const { return entries_; }

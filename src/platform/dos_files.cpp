@@ -189,7 +189,7 @@ std::string DosFiles::dosPathOf(const fs::path& hostPath) const {
     DosPath path;
     path.drive = letter;
     for (const auto& part : rel)
-      if (part != ".") path.components.push_back(part.string());
+      if (part != ".") path.components.push_back(upper(part.string()));
     best = path.text();
   }
   return best;
@@ -221,13 +221,13 @@ void DosFiles::changeDirectory(std::string_view dosPath) {
   }
   std::error_code ec;
   if (!fs::is_directory(host, ec)) throw DosError(err::PATH_NOT_FOUND, name);
-  // Keep the names as the host spells them.
+  // DOS names its directories in upper case, whatever case the host has.
   std::string dir;
   fs::path root = driveRoot(path.drive);
   for (const auto& part : host.lexically_relative(root)) {
     if (part == ".") continue;
     dir += '\\';
-    dir += part.string();
+    dir += upper(part.string());
   }
   currentDirs_[static_cast<std::size_t>(path.drive - 'A')] = dir;
 }

@@ -38,15 +38,15 @@ class DosFiles {
   // throws 76. A missing drive throws 76, a drive whose target is missing 71,
   // characters DOS refuses in names 64.
   std::filesystem::path hostPath(std::string_view dosPath) const;
-  // The DOS form of a host path lying on one of the drives ("C:\ORB"), or ""
-  // when it lies on none.
+  // The DOS form of a host path lying on one of the drives ("C:\ORB", in
+  // upper case as DOS names it), or "" when it lies on none.
   std::string dosPathOf(const std::filesystem::path& hostPath) const;
   bool driveExists(char letter) const;
 
   // Current drive and directory, per drive as on DOS.
   char currentDrive() const { return currentDrive_; }
   void setCurrentDrive(char letter);  // throws 76 / 71
-  // "C:\ORB" form, with drive and leading backslash.
+  // "C:\ORB" form, with drive and leading backslash, in upper case.
   std::string currentDirectory() const;
   std::string currentDirectory(char drive) const;
   void changeDirectory(std::string_view dosPath);  // 76 when missing

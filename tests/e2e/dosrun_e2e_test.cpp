@@ -122,5 +122,68 @@ TEST_F(DosrunInTerminal, ComspecStartsAChildThatExitReturnsFrom) {
   EXPECT_FALSE(session_->exitStatus()) << "the parent still runs";
 }
 
+// Ctrl-C and Ctrl-Z reach the program alone: not the interpreter, nor the
+// shell that started it (which a Ctrl-C would end, and which a stopped
+// interpreter would leave waiting).
+TEST(DosrunJobControl, CtrlCAndCtrlZReachOnlyTheProgram) {
+  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  ASSERT_TRUE(fs::exists(dosrunProgram())) << "set ORB_BUILD_DIR to the build folder";
+  TestMachineFolder machine;
+  TmuxSession session({"/bin/sh", "-c",
+                       "\"$0\" --machine \"$1\"; echo starter went on; sleep 60",
+                       dosrunProgram().string(), machine.folder().string()});
+  ASSERT_TRUE(session.waitForLine("machine booted")) << session.screen();
+  ASSERT_TRUE(session.waitForLastLine("C:\\>")) << session.screen();
+
+  session.type("sh -c 'echo started; sleep 2; echo went on'");
+  session.press("Enter");
+  ASSERT_TRUE(session.waitForLine("started")) << session.screen();
+  session.press("C-z");
+  // The terminal echoes ^Z where the program's next line then begins.
+  EXPECT_TRUE(session.waitUntil([](const std::string& screen) {
+    return hasLine(screen, "went on") || hasLine(screen, "^Zwent on");
+  })) << session.screen();
+  ASSERT_TRUE(session.waitForLastLine("C:\\>")) << session.screen();
+
+  session.type("sh -c 'echo sleeping; exec sleep 60'");
+  session.press("Enter");
+  ASSERT_TRUE(session.waitForLine("sleeping")) << session.screen();
+  session.press("C-c");
+  ASSERT_TRUE(session.waitForLastLine("C:\\>")) << session.screen();
+  // Ctrl-Z at the prompt is DOS's ^Z, not a stop.
+  session.press("C-z");
+  session.press("Enter");
+  ASSERT_TRUE(session.waitForLine("Bad command or file name")) << session.screen();
+  session.type("exit");
+  session.press("Enter");
+  EXPECT_TRUE(session.waitForLine("starter went on")) << session.screen();
+}
+
+// A boot file as people have them: drivers that are not there, DOS words
+// the host shell also knows, apostrophes; only DOS's own texts show.
+TEST(DosrunBoot, ARealBootFileShowsOnlyDosMessages) {
+  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  ASSERT_TRUE(fs::exists(dosrunProgram())) << "set ORB_BUILD_DIR to the build folder";
+  TestMachineFolder machine;
+  fs::create_directories(machine.folder() / "C" / "DOS");
+  std::ofstream(machine.folder() / "C" / "AUTOEXEC.BAT")
+      << "@ECHO OFF\r\nC:\\DOS\\SMARTDRV.EXE /X\r\nLH C:\\DOS\\MOUSE.COM /Y\r\n"
+         "MIXERSET /LI:200;200;50\r\nalias ll='ls -l'\r\nSET BLASTER=A220 I5 D1\r\n"
+         "IF EXIST C:\\DOS\\NUL GOTO DOS\r\nECHO no DOS folder\r\n:DOS\r\n"
+         "FOR %%D IN (A B) DO ECHO drive %%D\r\necho it's booted\r\n";
+  TmuxSession session({dosrunProgram().string(), "--machine", machine.folder().string()});
+  ASSERT_TRUE(session.waitForLine("it's booted")) << session.screen();
+  ASSERT_TRUE(session.waitForLastLine("C:\\>")) << session.screen();
+  const std::string screen = session.screen();
+  EXPECT_TRUE(hasLine(screen, "drive A") && hasLine(screen, "drive B")) << screen;
+  EXPECT_FALSE(hasLine(screen, "no DOS folder")) << screen;
+  std::size_t bad = 0;
+  for (std::size_t at = 0; (at = screen.find("Bad command or file name", at)) != std::string::npos; ++at)
+    ++bad;
+  EXPECT_EQ(bad, 4u) << screen;
+  for (const char* hostText : {"sh:", "not found", "alias"})
+    EXPECT_EQ(screen.find(hostText), std::string::npos) << hostText << " on\n" << screen;
+}
+
 }  // namespace
 }  // namespace e2e

@@ -22,6 +22,8 @@ struct BatchCase {
   std::string typeAhead;  // keys waiting in the buffer at the start
   std::string shown;      // everything the interpreter showed
   std::string directory;  // the current directory afterwards
+  std::string keys = "";  // keys typed at the questions
+  int interrupts = 0;     // Ctrl-C presses noticed between batch lines
 };
 
 // Failure output and test lists name the case, not its bytes.
@@ -132,6 +134,72 @@ const std::vector<BatchCase>& batchCases() {
        {},
        {"prompt $n$g", "prompt"}, "",
        "C:\\>prompt $n$g\n\nC>prompt\n\nC:\\>", "C:\\"},
+      {"cd into a lower-case host folder names it in upper case",
+       {{"C:\\sub\\KEEP.TXT", ""}, {"C:\\T.BAT", "@cd sub\n@cd\n"}},
+       {"t"}, "",
+       "C:\\>t\nC:\\SUB\n\nC:\\SUB>", "C:\\SUB"},
+      {"if exist and if not exist, a directory through NUL, a pattern",
+       {{"C:\\A.TXT", ""}, {"C:\\SUB\\KEEP.DAT", ""},
+        {"C:\\T.BAT",
+         "@echo off\nif exist a.txt echo yes\nif not exist b.txt echo no b\nif exist b.txt echo wrong\n"
+         "if exist sub\\nul echo sub is there\nif exist nosub\\nul echo wrong\n"
+         "if exist *.txt echo some txt\nif exist echo\n"}},
+       {"t"}, "",
+       "C:\\>t\nyes\nno b\nsub is there\nsome txt\nSyntax error\n\nC:\\>", "C:\\"},
+      {"if compares texts, with or without blanks around ==",
+       {{"C:\\T.BAT",
+         "@echo off\nif \"%1\"==\"\" echo no parameter\nif not a==b echo differ\nif a == a echo blanks\n"
+         "if A==a echo case matters\nif a==a\n"}},
+       {"t"}, "",
+       "C:\\>t\nno parameter\ndiffer\nblanks\nSyntax error\n\nC:\\>", "C:\\"},
+      {"if errorlevel is the last program's exit status or more",
+       {{"C:\\T.BAT",
+         "@echo off\nsh -c 'exit 3'\nif errorlevel 4 echo four\nif errorlevel 3 echo three\n"
+         "if not errorlevel 3 echo wrong\nif errorlevel x echo wrong\n"}},
+       {"t"}, "",
+       "C:\\>t\nthree\nSyntax error\n\nC:\\>", "C:\\"},
+      {"goto jumps to its label in any case, missing labels end the file",
+       {{"C:\\T.BAT",
+         "@echo off\ngoto skip\necho skipped\n:SKIP trailing words\necho after skip\ncall u\necho back\n"},
+        {"C:\\U.BAT", "@goto nowhere\n@echo not reached\n"}},
+       {"t"}, "",
+       "C:\\>t\nafter skip\nLabel not found\nback\n\nC:\\>", "C:\\"},
+      {"shift walks the parameters, past the ninth",
+       {{"C:\\T.BAT",
+         "@echo off\n:again\nif \"%1\"==\"\" goto done\necho %1\nshift\ngoto again\n:done\necho end\n"},
+        {"C:\\NINE.BAT", "@echo off\nshift\necho %0 %9\n"}},
+       {"t a b c", "nine 1 2 3 4 5 6 7 8 9 ten"}, "",
+       "C:\\>t a b c\na\nb\nc\nend\n\nC:\\>nine 1 2 3 4 5 6 7 8 9 ten\n1 ten\n\nC:\\>", "C:\\"},
+      {"for takes the files of a pattern and the items of a list",
+       {{"C:\\A.TXT", ""}, {"C:\\B.TXT", ""}, {"C:\\SUB\\C.TXT", ""},
+        {"C:\\T.BAT",
+         "@echo off\nfor %%f in (*.txt sub\\*.txt) do echo found %%f\nfor %%x in (1,2;3) do echo %%x\n"
+         "for %%x in (*.none) do echo never\nfor x in (1) do echo x\n"}},
+       {"t"}, "",
+       "C:\\>t\nfound A.TXT\nfound B.TXT\nfound sub\\C.TXT\n1\n2\n3\nSyntax error\n\nC:\\>", "C:\\"},
+      {"echo writes code page 437 as its characters",
+       {{"C:\\T.BAT", "@echo caf\x82 \xB0\xB1\xB2\n"}},
+       {"t"}, "",
+       "C:\\>t\ncaf\u00e9 \u2591\u2592\u2593\n\nC:\\>", "C:\\"},
+      {"a real boot file naming drivers that are not there",
+       {{"C:\\DOS\\KEEP.TXT", ""},
+        {"C:\\AUTOEXEC.BAT",
+         "@ECHO OFF\nC:\\DOS\\SMARTDRV.EXE /X\nLH /L:0;1,45456 C:\\DOS\\MOUSE.COM\n"
+         "MIXERSET /LI:200;200;50\nSET BLASTER=A220 I5 D1 T4\nalias ll=ls\nPROMPT $p$g\n"
+         "echo It's ready\nif exist C:\\DOS\\NUL goto dos\necho no DOS folder\n:dos\n"
+         "if not exist C:\\WINDOWS\\NUL goto end\necho windows\n:end\n"}},
+       {"autoexec"}, "",
+       "C:\\>autoexec\nBad command or file name\nBad command or file name\nBad command or file name\n"
+       "Bad command or file name\nIt's ready\n\nC:\\>", "C:\\"},
+      {"Ctrl-C between batch lines offers to end the batch job",
+       {{"C:\\T.BAT", "@echo one\n@echo two\n"}},
+       {"t", "echo typed"}, "",
+       "C:\\>t\n\nTerminate batch job (Y/N)? \nTerminate batch job (Y/N)? Y\n\nC:\\>echo typed\ntyped\n\nC:\\>",
+       "C:\\", "xy", 1},
+      {"no to Terminate batch job goes on",
+       {{"C:\\T.BAT", "@echo one\n@echo two\n"}},
+       {"t"}, "",
+       "C:\\>t\n\nTerminate batch job (Y/N)? N\none\ntwo\n\nC:\\>", "C:\\", "n", 1},
       {"cls clears, and the next prompt needs no gap",
        {},
        {"cls", "echo x"}, "",
@@ -193,12 +261,14 @@ TEST_P(BatchTable, ShowsAndEndsWhereDosWould) {
   TestMachine machine;
   for (const auto& [path, lines] : c.files) machine.file(path, lines);
   if (!c.typeAhead.empty()) machine.typeAhead(c.typeAhead);
+  for (char key : c.keys) machine.io.keys.push_back(static_cast<std::uint8_t>(key));
+  machine.io.interrupts = c.interrupts;
   TerminalCapture terminal;
   const std::string shown = machine.run(c.typed);
   // No line of these files goes to a host program, so nothing else reaches
   // the terminal: a line misread as a command would show the host shell's
   // complaint there.
-  EXPECT_EQ(terminal.text(), "");
+  EXPECT_EQ(terminal.text(), "") << "the host shell spoke";
   EXPECT_EQ(shown, c.shown);
   EXPECT_EQ(machine.pc.files->currentDirectory(), c.directory);
 }

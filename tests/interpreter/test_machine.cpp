@@ -1,6 +1,11 @@
 #include "test_machine.h"
 
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 
@@ -22,6 +27,7 @@ std::optional<std::uint8_t> RecordingIo::readKey() {
   if (keys.empty()) return std::nullopt;
   const std::uint8_t key = keys.front();
   keys.pop_front();
+  if (onKey) onKey(key);
   return key;
 }
 
@@ -56,6 +62,10 @@ void TestMachine::file(const std::string& dosPath, std::string_view lines) {
   writeBytes(layOut(pc, dosPath), text);
 }
 
+void TestMachine::bytes(const std::string& dosPath, std::string_view content) {
+  writeBytes(layOut(pc, dosPath), content);
+}
+
 void TestMachine::program(const std::string& dosPath, std::string_view script) {
   const fs::path host = layOut(pc, dosPath);
   writeBytes(host, "#!/bin/sh\n" + std::string(script) + "\n");
@@ -81,11 +91,31 @@ fs::path TestMachine::hostFolder(const std::string& dosPath) const {
   return fs::canonical(pc.files->hostPath(dosPath));
 }
 
+std::optional<std::string> TestMachine::read(const std::string& dosPath) const {
+  if (!pc.files->fileExists(dosPath)) return std::nullopt;
+  return pc.files->readFile(dosPath);
+}
+
+void TestMachine::dateEverything() const {
+  std::tm local{};
+  local.tm_year = 88;
+  local.tm_mon = 2;
+  local.tm_mday = 15;
+  local.tm_hour = 14;
+  local.tm_min = 2;
+  local.tm_isdst = -1;
+  const auto when = fs::file_time_type::clock::from_sys(
+      std::chrono::system_clock::from_time_t(std::mktime(&local)));
+  const fs::path root = fs::path(pc.folder) / "C";
+  for (const auto& entry : fs::recursive_directory_iterator(root)) fs::last_write_time(entry.path(), when);
+  fs::last_write_time(root, when);
+}
+
 platform::interpreter::Interpreter& TestMachine::interpreter() {
   if (!interpreter_) {
     interpreter_ = std::make_unique<platform::interpreter::Interpreter>(
         *pc.machine, *pc.files, pc.environment, *pc.keyboardBuffer, io,
-        platform::interpreter::InterpreterOptions{builtInterpreter(), nullptr});
+        platform::interpreter::InterpreterOptions{builtInterpreter(), nullptr, &pc.clock, &pc.printer});
   }
   return *interpreter_;
 }
@@ -94,6 +124,33 @@ std::string TestMachine::run(std::vector<std::string> typed) {
   for (auto& line : typed) io.lines.push_back(std::move(line));
   platform::interpreter::runPromptLoop(interpreter(), io);
   return io.output;
+}
+
+StandardErrorCapture::StandardErrorCapture() {
+  std::fflush(stderr);
+  char name[] = "/tmp/stderr-XXXXXX";
+  file_ = ::mkstemp(name);
+  if (file_ < 0) return;
+  ::unlink(name);
+  saved_ = ::dup(STDERR_FILENO);
+  ::dup2(file_, STDERR_FILENO);
+}
+
+StandardErrorCapture::~StandardErrorCapture() { finish(); }
+
+std::string StandardErrorCapture::finish() {
+  std::string out;
+  if (file_ < 0) return out;
+  std::fflush(stderr);
+  ::dup2(saved_, STDERR_FILENO);
+  ::close(saved_);
+  char buffer[4096];
+  off_t offset = 0;
+  for (ssize_t n; (n = ::pread(file_, buffer, sizeof buffer, offset)) > 0; offset += n)
+    out.append(buffer, static_cast<std::size_t>(n));
+  ::close(file_);
+  file_ = -1;
+  return out;
 }
 
 fs::path builtInterpreter() {

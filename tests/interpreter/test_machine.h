@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,10 +26,18 @@ class RecordingIo final : public platform::interpreter::InterpreterIo {
   void clearScreen() override { output += "<CLS>"; }
   platform::interpreter::LineInput readLine() override;
   std::optional<std::uint8_t> readKey() override;
+  bool takeInterrupt() override {
+    if (interrupts == 0) return false;
+    --interrupts;
+    return true;
+  }
 
   std::string output;
+  int interrupts = 0;  // Ctrl-C presses waiting to be noticed
   std::deque<std::string> lines;
   std::deque<std::uint8_t> keys;
+  // Called with each key as it is taken (a test changing the machine then).
+  std::function<void(std::uint8_t)> onKey;
 };
 
 class TestMachine {
@@ -37,11 +46,17 @@ class TestMachine {
 
   // A text file; "\n" in the lines becomes CR LF.
   void file(const std::string& dosPath, std::string_view lines);
+  // Raw bytes, as they are.
+  void bytes(const std::string& dosPath, std::string_view bytes);
   // A host program: a shell script, made executable.
   void program(const std::string& dosPath, std::string_view script);
   void typeAhead(std::string_view keys);
   std::string readMachineFile(const char* name) const;
   std::filesystem::path hostFolder(const std::string& dosPath) const;
+  // The bytes of a file on the drives, or nothing when it is not there.
+  std::optional<std::string> read(const std::string& dosPath) const;
+  // Every file and folder on drive C: dated 03-15-88 2:02 PM local time.
+  void dateEverything() const;
 
   // The interpreter, made on first use.
   platform::interpreter::Interpreter& interpreter();
@@ -53,6 +68,22 @@ class TestMachine {
 
  private:
   std::unique_ptr<platform::interpreter::Interpreter> interpreter_;
+};
+
+// What the process writes to its standard error while this lives: the
+// host shell's error texts, which would reach the user's terminal.
+class StandardErrorCapture {
+ public:
+  StandardErrorCapture();
+  ~StandardErrorCapture();
+  StandardErrorCapture(const StandardErrorCapture&) = delete;
+  StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
+  // Ends the capture; what was written.
+  std::string finish();
+
+ private:
+  int saved_ = -1;
+  int file_ = -1;
 };
 
 // The dosrun program of this build, or empty when it is not there.

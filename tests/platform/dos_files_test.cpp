@@ -171,6 +171,15 @@ TEST_F(DosFilesTest, HostPathsMapBackToDosPaths) {
   EXPECT_EQ(files.dosPathOf("/"), "");
 }
 
+TEST_F(DosFilesTest, DosNamesDirectoriesInUpperCase) {
+  fs::create_directories(machine.drive('C') / "Work" / "sub");
+  EXPECT_EQ(files.dosPathOf(machine.drive('C') / "Work" / "sub"), "C:\\WORK\\SUB");
+  files.changeDirectory("c:\\work\\Sub");
+  EXPECT_EQ(files.currentDirectory(), "C:\\WORK\\SUB");
+  files.writeFile("NOTE.TXT", "x");
+  EXPECT_TRUE(fs::exists(machine.drive('C') / "Work" / "sub" / "NOTE.TXT"));
+}
+
 TEST(ErrorTable, HostErrorsMapToRunTimeNumbers) {
   const std::pair<int, int> cases[] = {
       {ENOENT, err::FILE_NOT_FOUND},   {ENOTDIR, err::PATH_NOT_FOUND},

@@ -70,7 +70,8 @@ TEST(DosEnvironment, BlockHoldsEachEntryAndEndsWithAnEmptyOne) {
   env.set("COMSPEC", "C:\\COMMAND.COM");
   env.set("Path", "C:\\ORB");
   EXPECT_EQ(env.get("PATH"), "C:\\ORB");
-  EXPECT_EQ(env.block(), std::string("PATH=C:\\ORB\0COMSPEC=C:\\COMMAND.COM\0\0", 36));
+  // Set again, PATH moves to the end, as on DOS.
+  EXPECT_EQ(env.block(), std::string("COMSPEC=C:\\COMMAND.COM\0PATH=C:\\ORB\0\0", 36));
   auto back = platform::DosEnvironment::fromBlock(env.block());
   EXPECT_EQ(back.entries(), env.entries());
   env.set("PATH", "");

@@ -64,6 +64,9 @@ class KeyboardSignalsIgnored {
     sigemptyset(&ignore.sa_mask);
     ::sigaction(SIGINT, &ignore, &oldInt_);
     ::sigaction(SIGQUIT, &ignore, &oldQuit_);
+    // Taking the terminal back from the child's group is a write from the
+    // background.
+    ::sigaction(SIGTTOU, &ignore, &oldTtou_);
   }
   ~KeyboardSignalsIgnored() {
     // Setting SIG_IGN again drops what arrived meanwhile while blocked, so
@@ -75,6 +78,7 @@ class KeyboardSignalsIgnored {
     ::sigaction(SIGQUIT, &ignore, nullptr);
     ::sigaction(SIGINT, &oldInt_, nullptr);
     ::sigaction(SIGQUIT, &oldQuit_, nullptr);
+    ::sigaction(SIGTTOU, &oldTtou_, nullptr);
   }
   KeyboardSignalsIgnored(const KeyboardSignalsIgnored&) = delete;
   KeyboardSignalsIgnored& operator=(const KeyboardSignalsIgnored&) = delete;
@@ -82,15 +86,45 @@ class KeyboardSignalsIgnored {
  private:
   struct sigaction oldInt_ {};
   struct sigaction oldQuit_ {};
+  struct sigaction oldTtou_ {};
+};
+
+// The child runs in a process group of its own that holds the terminal's
+// foreground, so the keyboard's signals reach it alone; the foreground comes
+// back to us when it ends. Only when we hold the foreground ourselves.
+class ForegroundGroup {
+ public:
+  explicit ForegroundGroup(const TerminalState* terminal)
+      : fd_(terminal && terminal->isTerminal() ? terminal->fd() : -1),
+        ours_(fd_ >= 0 ? ::tcgetpgrp(fd_) : -1) {
+    if (ours_ != ::getpgrp()) ours_ = -1;
+  }
+  ~ForegroundGroup() {
+    if (ours_ > 0) ::tcsetpgrp(fd_, ours_);
+  }
+  ForegroundGroup(const ForegroundGroup&) = delete;
+  ForegroundGroup& operator=(const ForegroundGroup&) = delete;
+
+  bool active() const { return ours_ > 0; }
+  void give(pid_t group) const {
+    if (ours_ > 0) ::tcsetpgrp(fd_, group);
+  }
+
+ private:
+  int fd_;
+  pid_t ours_;
 };
 
 class SpawnSetup {
  public:
-  explicit SpawnSetup(const ProcessRequest& request) {
+  SpawnSetup(const ProcessRequest& request, bool ownGroup) {
     posix_spawn_file_actions_init(&actions_);
     posix_spawnattr_init(&attributes_);
     if (!request.directory.empty())
       posix_spawn_file_actions_addchdir_np(&actions_, request.directory.c_str());
+    if (request.inputFd >= 0) posix_spawn_file_actions_adddup2(&actions_, request.inputFd, STDIN_FILENO);
+    if (request.outputFd >= 0)
+      posix_spawn_file_actions_adddup2(&actions_, request.outputFd, STDOUT_FILENO);
     if (request.quiet) {
       posix_spawn_file_actions_addopen(&actions_, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
       posix_spawn_file_actions_adddup2(&actions_, STDOUT_FILENO, STDERR_FILENO);
@@ -104,7 +138,12 @@ class SpawnSetup {
     sigset_t none;
     sigemptyset(&none);
     posix_spawnattr_setsigmask(&attributes_, &none);
-    posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+    if (ownGroup) {
+      posix_spawnattr_setpgroup(&attributes_, 0);
+      flags |= POSIX_SPAWN_SETPGROUP;
+    }
+    posix_spawnattr_setflags(&attributes_, flags);
   }
   ~SpawnSetup() {
     posix_spawn_file_actions_destroy(&actions_);
@@ -147,16 +186,26 @@ int runProcess(const ProcessRequest& request) {
   auto argvPointers = pointers(argv);
   auto envPointers = pointers(envp);
 
-  const SpawnSetup setup(request);
   const KeyboardSignalsIgnored signalsIgnored;
   const TerminalHandover handover(request.terminal);
+  const ForegroundGroup foreground(request.quiet ? nullptr : request.terminal);
+  const SpawnSetup setup(request, foreground.active());
   pid_t pid = -1;
   const int error = ::posix_spawn(&pid, request.program.c_str(), setup.actions(),
                                   setup.attributes(), argvPointers.data(), envPointers.data());
   if (error != 0) throwHostError(request.program.string(), error);
+  foreground.give(pid);
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return 128;
+  for (;;) {
+    if (::waitpid(pid, &status, WUNTRACED) < 0) {
+      if (errno == EINTR) continue;
+      return 128;
+    }
+    if (!WIFSTOPPED(status)) break;
+    // DOS has no job control: a program that stopped (Ctrl-Z, or a read
+    // before it held the terminal) goes on in the foreground.
+    foreground.give(pid);
+    ::kill(foreground.active() ? -pid : pid, SIGCONT);
   }
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);

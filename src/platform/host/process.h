@@ -1,7 +1,8 @@
 // Starting host programs from the machine: a host executable or a host shell
 // line, in a given directory with a given environment, waited for. The
 // terminal is handed to the child in the state the caller found it at its
-// start and taken back afterwards; Ctrl-C goes to the child, not to us.
+// start and taken back afterwards. The child runs in its own process group
+// in the terminal's foreground: Ctrl-C and Ctrl-Z go to it, not to us.
 #pragma once
 
 #include <termios.h>
@@ -37,6 +38,9 @@ struct ProcessRequest {
   const TerminalState* terminal = nullptr;
   // Standard output and error go to /dev/null (probes).
   bool quiet = false;
+  // Standard input and output from and to these descriptors (-1: ours).
+  int inputFd = -1;
+  int outputFd = -1;
 };
 
 // Runs the program and waits for it. Returns its exit code, or 128 + the

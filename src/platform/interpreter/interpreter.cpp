@@ -1,64 +1,49 @@
 #include "platform/interpreter/interpreter.h"
 
-#include <unistd.h>
-
 #include <cctype>
 
+#include "platform/cp437.h"
 #include "platform/dos_error.h"
-#include "platform/host/environment_file.h"
-#include "platform/host/host_command_shell.h"
+#include "platform/host/host_devices.h"
 #include "platform/interpreter/command_table.h"
-
-namespace fs = std::filesystem;
 
 namespace platform::interpreter {
 namespace {
 
 constexpr const char* AUTOEXEC = "C:\\AUTOEXEC.BAT";
 constexpr const char* DEFAULT_PROMPT = "$P$G";
-constexpr char END_OF_FILE = 0x1A;
+constexpr std::size_t LABEL_LENGTH = 8;
 
-std::vector<std::string> splitLines(std::string text) {
-  if (const auto end = text.find(END_OF_FILE); end != std::string::npos) text.erase(end);
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    auto end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    start = end + 1;
-  }
-  return lines;
+// A label as DOS compares it: upper case, its first word, eight characters.
+std::string labelName(std::string_view text) {
+  std::string name = trim(text);
+  while (!name.empty() && name.front() == ':') name.erase(0, 1);
+  const auto end = name.find_first_of(" \t");
+  if (end != std::string::npos) name.erase(end);
+  if (name.size() > LABEL_LENGTH) name.erase(LABEL_LENGTH);
+  return upper(name);
 }
 
-bool isDriveWord(const CommandLine& line) {
-  return line.word.size() == 2 && line.word[1] == ':' &&
-         std::isalpha(static_cast<unsigned char>(line.word[0])) && trim(line.tail).empty();
+// Bytes of code page 437 as the terminal shows them; control characters
+// (line ends, tabs, escape sequences) pass as they are.
+std::string shownOnTerminal(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (char c : bytes) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    if (byte < 128) {
+      out += c;
+    } else {
+      cp437::appendUtf8(out, cp437::toUnicode(byte));
+    }
+  }
+  return out;
 }
 
-// What the host shell looks up first: a plain command word, not an
-// assignment, a redirection or a shell keyword with punctuation.
-bool isPlainHostWord(std::string_view word) {
-  if (word.empty()) return false;
-  for (char c : word) {
-    const auto u = static_cast<unsigned char>(c);
-    if (!std::isalnum(u) && c != '.' && c != '_' && c != '-' && c != '/' && c != '+') return false;
-  }
-  return true;
-}
-
-std::string describe(const DosError& error) {
-  switch (error.code()) {
-    case err::FILE_NOT_FOUND: return "File not found";
-    case err::PATH_NOT_FOUND: return "Path not found";
-    case err::PERMISSION_DENIED: return "Access denied";
-    case err::PATH_FILE_ACCESS_ERROR: return "Access denied";
-    case err::DISK_NOT_READY: return "Drive not ready";
-    case err::BAD_FILE_NAME: return "Invalid file name";
-    default: return "Error " + std::to_string(error.code());
-  }
+char driveOf(const std::string& name, char current) {
+  if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0])))
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+  return current;
 }
 
 }  // namespace
@@ -73,6 +58,16 @@ Interpreter::Interpreter(const Machine& machine, DosFiles& files, DosEnvironment
       io_(io),
       options_(std::move(options)) {
   if (!environment_.get("COMSPEC")) environment_.set("COMSPEC", DEFAULT_COMSPEC);
+  clock_ = options_.clock;
+  if (!clock_) {
+    ownClock_ = std::make_unique<host::HostClock>();
+    clock_ = ownClock_.get();
+  }
+  printer_ = options_.printer;
+  if (!printer_) {
+    ownPrinter_ = std::make_unique<host::HostPrinter>(machine_);
+    printer_ = ownPrinter_.get();
+  }
 }
 
 void Interpreter::boot() {
@@ -88,7 +83,8 @@ void Interpreter::runLine(std::string_view text) {
   const CommandLine line = parseCommandLine(text);
   if (line.word.empty() && trim(line.tail).empty()) return;
   lineGap_ = true;
-  execute(line, false);
+  aborted_ = false;
+  runPipeline(text);
   runBatchFiles();
 }
 
@@ -127,10 +123,36 @@ std::string Interpreter::prompt() const {
   return out;
 }
 
+void Interpreter::write(std::string_view text) {
+  if (capture_) {
+    // Lines that leave the terminal end in CR LF, as DOS writes them.
+    for (char c : text) {
+      if (c == '\n' && (capture_->empty() || capture_->back() != '\r')) *capture_ += '\r';
+      *capture_ += c;
+    }
+  } else {
+    io_.write(text);
+  }
+}
+
 void Interpreter::writeLine(std::string_view text) {
   std::string line(text);
   line += '\n';
-  io_.write(line);
+  write(line);
+}
+
+void Interpreter::writeDosText(std::string_view bytes) {
+  if (capture_) {
+    capture_->append(bytes);
+  } else {
+    io_.write(shownOnTerminal(bytes));
+  }
+}
+
+void Interpreter::writeMessage(std::string_view line) {
+  std::string text(line);
+  text += '\n';
+  io_.write(text);
 }
 
 void Interpreter::setEcho(bool on) {
@@ -144,14 +166,52 @@ void Interpreter::clearScreen() {
 }
 
 std::optional<std::uint8_t> Interpreter::readKey() {
+  if (input_) {
+    if (inputRead_ >= input_->size()) return std::nullopt;
+    return static_cast<std::uint8_t>((*input_)[inputRead_++]);
+  }
   if (auto key = typeAhead_.takeKey()) return key;
   return io_.readKey();
+}
+
+std::optional<std::string> Interpreter::readLine() {
+  if (input_) {
+    if (inputRead_ >= input_->size()) return std::nullopt;
+    auto end = input_->find('\n', inputRead_);
+    if (end == std::string::npos) end = input_->size();
+    std::string line = input_->substr(inputRead_, end - inputRead_);
+    inputRead_ = std::min(end + 1, input_->size());
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+  }
+  std::string typed;
+  if (auto waiting = typeAhead_.takeLine()) {
+    io_.write(waiting->text + (waiting->complete ? "\n" : ""));
+    if (waiting->complete) return waiting->text;
+    typed = waiting->text;  // the rest comes from the terminal
+  }
+  const LineInput input = io_.readLine();
+  if (input.kind == LineInput::Kind::END) return typed.empty() ? std::nullopt : std::optional(typed);
+  return typed + input.text;
 }
 
 void Interpreter::call(std::string_view text) {
   const CommandLine line = parseCommandLine(text);
   if (line.word.empty()) return;
   execute(line, true);
+}
+
+void Interpreter::runCommand(std::string_view text) {
+  const CommandLine line = parseCommandLine(text);
+  if (line.word.empty() && trim(line.tail).empty()) return;
+  execute(line, false);
+}
+
+void Interpreter::echoCommand(std::string_view line) {
+  if (!echo_) return;
+  startPromptLine();
+  io_.write(prompt() + std::string(line) + "\n");
+  lineGap_ = true;
 }
 
 void Interpreter::endBatchFiles() {
@@ -164,6 +224,79 @@ void Interpreter::exitInterpreter() {
   exited_ = true;
 }
 
+bool Interpreter::goTo(std::string_view label) {
+  if (batchFiles_.empty()) return true;
+  const std::string wanted = labelName(label);
+  BatchFile& file = batchFiles_.back();
+  for (std::size_t i = 0; i < file.lines.size(); ++i) {
+    const std::string line = trim(file.lines[i]);
+    if (line.empty() || line.front() != ':') continue;
+    if (labelName(line) == wanted && !wanted.empty()) {
+      file.next = i + 1;
+      return true;
+    }
+  }
+  writeMessage(message::LABEL_NOT_FOUND);
+  batchFiles_.pop_back();
+  if (batchFiles_.empty()) echo_ = echoAtPrompt_;
+  return false;
+}
+
+void Interpreter::shiftParameters() {
+  if (batchFiles_.empty()) return;
+  auto& parameters = batchFiles_.back().parameters;
+  if (!parameters.empty()) parameters.erase(parameters.begin());
+}
+
+void Interpreter::askTerminateBatch(bool showInterrupt) {
+  write(showInterrupt ? "^C\n" : "\n");
+  for (;;) {
+    write(message::TERMINATE_BATCH);
+    const auto answer = readKey();
+    if (!answer) {
+      write("\n");
+      return;
+    }
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(*answer)));
+    if (letter == 'Y' || letter == 'N') {
+      write(std::string(1, letter) + "\n");
+      if (letter == 'Y') endBatchFiles();
+      return;
+    }
+    write("\n");
+  }
+}
+
+bool Interpreter::isCriticalError(const DosError& error) const {
+  if (error.code() == err::DISK_NOT_READY) return true;
+  if (error.code() != err::PERMISSION_DENIED) return false;
+  const char drive = driveOf(error.fileName(), files_.currentDrive());
+  return machine_.hardware().writeProtected.find(drive) != std::string::npos;
+}
+
+CriticalAnswer Interpreter::askCriticalError(const DosError& error) {
+  const char* what = error.code() == err::DISK_NOT_READY ? message::NOT_READY_READING
+                                                         : message::WRITE_PROTECT_ERROR;
+  io_.write(what + std::string(1, driveOf(error.fileName(), files_.currentDrive())) + "\n");
+  for (;;) {
+    io_.write(message::ABORT_RETRY_FAIL);
+    // The answer comes from the keyboard, never from a redirected input.
+    auto key = typeAhead_.takeKey();
+    if (!key) key = io_.readKey();
+    if (!key) {
+      io_.write("\n");
+      return CriticalAnswer::FAIL;
+    }
+    const char typed = static_cast<char>(*key);
+    switch (std::toupper(static_cast<unsigned char>(typed))) {
+      case 'A': io_.write(std::string(1, typed) + "\n"); return CriticalAnswer::ABORT;
+      case 'R': io_.write(std::string(1, typed) + "\n"); return CriticalAnswer::RETRY;
+      case 'F': io_.write(std::string(1, typed) + "\n"); return CriticalAnswer::FAIL;
+      default: io_.write("\n"); break;
+    }
+  }
+}
+
 // One batch line at a time from the innermost file; a file that chains to
 // another is replaced by it, so the files in progress never pile up.
 void Interpreter::runBatchFiles() {
@@ -172,6 +305,11 @@ void Interpreter::runBatchFiles() {
     if (file.next >= file.lines.size()) {
       batchFiles_.pop_back();
       if (batchFiles_.empty()) echo_ = echoAtPrompt_;
+      continue;
+    }
+    // Ctrl-C between lines asks, as DOS does; programs take their own.
+    if (io_.takeInterrupt()) {
+      askTerminateBatch(false);  // the terminal showed the ^C itself
       continue;
     }
     const std::string line = file.lines[file.next++];
@@ -186,149 +324,11 @@ void Interpreter::runBatchLine(const std::string& text,
   const std::string shown = trim(expanded);
   if (shown.empty() || shown.front() == ':') return;
   const CommandLine line = parseCommandLine(expanded);
-  if (echo_ && !line.silent) {
-    startPromptLine();
-    io_.write(prompt() + line.text() + "\n");
-  }
+  if (!line.silent) echoCommand(line.text());
   lineGap_ = true;
   if (line.word.empty() && trim(line.tail).empty()) return;
-  execute(line, false);
-}
-
-void Interpreter::execute(const CommandLine& line, bool calling) {
-  try {
-    if (isDriveWord(line)) {
-      changeDrive(line.word[0]);
-      return;
-    }
-    if (auto internal = findInternalCommand(line)) {
-      internal->run(*this, internal->tail);
-      return;
-    }
-    if (namesCommandInterpreter(line.word, environment_.get("COMSPEC").value_or(""))) {
-      runChildInterpreter(line);
-      return;
-    }
-    if (auto program = findProgram(files_, line.word, environment_.get("PATH").value_or(""))) {
-      if (program->kind == ProgramKind::BAT) {
-        startBatch(*program, line, calling);
-      } else {
-        runHostProgram(*program, line);
-      }
-      return;
-    }
-    runHostShell(line.text());
-  } catch (const DosError& error) {
-    writeLine(describe(error));
-  }
-}
-
-void Interpreter::changeDrive(char letter) {
-  letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
-  if (!files_.driveExists(letter)) {
-    writeLine(message::INVALID_DRIVE);
-    return;
-  }
-  try {
-    files_.setCurrentDrive(letter);
-  } catch (const DosError&) {
-    writeLine(std::string("Not ready reading drive ") + letter);
-  }
-}
-
-void Interpreter::startBatch(const FoundProgram& program, const CommandLine& line, bool calling) {
-  BatchFile file;
-  file.dosPath = program.dosPath;
-  try {
-    file.lines = splitLines(files_.readFile(program.dosPath));
-  } catch (const DosError& error) {
-    if (error.code() == err::FILE_NOT_FOUND) {
-      writeLine(message::BATCH_FILE_MISSING);
-    } else {
-      writeLine("Cannot read batch file " + program.dosPath + ": " + describe(error));
-    }
-    return;
-  }
-  file.parameters.push_back(line.word);
-  for (auto& parameter : splitParameters(line.tail)) file.parameters.push_back(std::move(parameter));
-  // Without CALL a batch file started from a batch file takes its place.
-  if (!calling && !batchFiles_.empty()) batchFiles_.pop_back();
-  batchFiles_.push_back(std::move(file));
-}
-
-fs::path Interpreter::currentHostDirectory() const {
-  try {
-    return files_.hostPath(files_.currentDirectory());
-  } catch (const DosError&) {
-    std::error_code ec;
-    return fs::current_path(ec);
-  }
-}
-
-std::vector<std::string> Interpreter::programEnvironment() const {
-  auto environment = host::withVariable(host::hostEnvironment(), Machine::FOLDER_VARIABLE,
-                                        machine_.folder().string());
-  if (!options_.interpreterProgram.empty())
-    environment = host::withVariable(std::move(environment),
-                                     host::HostCommandShell::INTERPRETER_VARIABLE,
-                                     options_.interpreterProgram.string());
-  return environment;
-}
-
-void Interpreter::runHostProgram(const FoundProgram& program, const CommandLine& line) {
-  const fs::path host = files_.hostPath(program.dosPath);
-  const std::string name = upper(program.dosPath.substr(program.dosPath.rfind('\\') + 1));
-  if (::access(host.c_str(), X_OK) != 0) {
-    writeLine("Cannot execute " + name);
-    return;
-  }
-  host::writeEnvironmentFile(machine_.folder(), environment_);
-  try {
-    host::runProcess({host, splitArguments(line.tail), currentHostDirectory(),
-                      programEnvironment(), options_.terminal, false});
-  } catch (const DosError&) {
-    writeLine("Cannot execute " + name);
-  }
-}
-
-void Interpreter::runChildInterpreter(const CommandLine& line) {
-  if (options_.interpreterProgram.empty()) {
-    writeLine(message::BAD_COMMAND);
-    return;
-  }
-  std::vector<std::string> arguments{"--child"};
-  const std::string tail = trim(line.tail);
-  if (tail.size() >= 2 && tail[0] == '/' && std::toupper(static_cast<unsigned char>(tail[1])) == 'C') {
-    arguments.emplace_back("/C");
-    arguments.push_back(trim(tail.substr(2)));
-  }
-  host::writeEnvironmentFile(machine_.folder(), environment_);
-  try {
-    host::runProcess({options_.interpreterProgram, std::move(arguments), currentHostDirectory(),
-                      programEnvironment(), options_.terminal, false});
-  } catch (const DosError&) {
-    writeLine(message::BAD_COMMAND);
-  }
-}
-
-// A word the machine does not know goes to the host shell, whole line, so a
-// menu entry can start any host program; one the host shell does not know
-// either is a bad command here too.
-void Interpreter::runHostShell(const std::string& text) {
-  const fs::path directory = currentHostDirectory();
-  const auto environment = host::hostEnvironment();
-  const auto words = splitArguments(text);
-  if (words.empty()) return;
-  if (isPlainHostWord(words.front()) &&
-      !host::hostCommandExists(words.front(), directory, environment)) {
-    writeLine(message::BAD_COMMAND);
-    return;
-  }
-  try {
-    host::runShellLine(text, directory, environment, options_.terminal);
-  } catch (const DosError&) {
-    writeLine(message::BAD_COMMAND);
-  }
+  aborted_ = false;
+  runPipeline(expanded);
 }
 
 }  // namespace platform::interpreter

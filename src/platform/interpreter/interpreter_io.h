@@ -26,6 +26,8 @@ class InterpreterIo {
   virtual LineInput readLine() = 0;
   // One key, not echoed; nothing when the input has ended.
   virtual std::optional<std::uint8_t> readKey() = 0;
+  // Whether Ctrl-C was pressed since the last question (between batch lines).
+  virtual bool takeInterrupt() { return false; }
 };
 
 }  // namespace platform::interpreter

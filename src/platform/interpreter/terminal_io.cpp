@@ -52,12 +52,31 @@ TerminalIo::TerminalIo()
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   ::sigaction(SIGQUIT, &ignore, &oldQuit_);
+  // DOS has no job control: Ctrl-Z at the prompt is the character ^Z, and
+  // the keyboard's signals reach neither us nor whatever started us.
+  ::sigaction(SIGTSTP, &ignore, &oldStop_);
+  ::sigaction(SIGTTOU, &ignore, &oldTtou_);
+  if (inputIsTerminal_) {
+    termios settings{};
+    if (::tcgetattr(STDIN_FILENO, &settings) == 0) {
+      settings.c_cc[VSUSP] = _POSIX_VDISABLE;
+      ::tcsetattr(STDIN_FILENO, TCSADRAIN, &settings);
+    }
+    const pid_t group = ::getpgrp();
+    if (::tcgetpgrp(STDIN_FILENO) == group && ::getpid() != group && ::setpgid(0, 0) == 0) {
+      startedGroup_ = group;
+      ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
+    }
+  }
 }
 
 TerminalIo::~TerminalIo() {
+  if (startedGroup_ > 0) ::tcsetpgrp(STDIN_FILENO, startedGroup_);
   found_.apply();
   if (interruptFd_ >= 0) ::close(interruptFd_);
   ::sigaction(SIGQUIT, &oldQuit_, nullptr);
+  ::sigaction(SIGTSTP, &oldStop_, nullptr);
+  ::sigaction(SIGTTOU, &oldTtou_, nullptr);
   ::sigprocmask(SIG_SETMASK, &oldMask_, nullptr);
 }
 
@@ -110,6 +129,14 @@ LineInput TerminalIo::readLine() {
     }
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) readMore();
   }
+}
+
+bool TerminalIo::takeInterrupt() {
+  if (interruptFd_ < 0) return false;
+  bool taken = false;
+  signalfd_siginfo info{};
+  while (::read(interruptFd_, &info, sizeof info) > 0) taken = true;
+  return taken;
 }
 
 std::optional<std::uint8_t> TerminalIo::takePending() {

@@ -1,0 +1,222 @@
+// What the interpreter runs for a command: an internal command, a drive
+// change, a batch file, a program, or a host line, asking Abort, Retry,
+// Fail when a drive is not ready.
+#include <unistd.h>
+
+#include <cctype>
+
+#include "platform/host/environment_file.h"
+#include "platform/host/host_command_shell.h"
+#include "platform/host/host_executable.h"
+#include "platform/interpreter/command_table.h"
+#include "platform/interpreter/error_text.h"
+#include "platform/interpreter/host_streams.h"
+#include "platform/interpreter/interpreter.h"
+
+namespace fs = std::filesystem;
+
+namespace platform::interpreter {
+namespace {
+
+constexpr const char* HOST_SHELL = "/bin/sh";
+constexpr char END_OF_FILE = 0x1A;
+
+std::vector<std::string> splitLines(std::string text) {
+  if (const auto end = text.find(END_OF_FILE); end != std::string::npos) text.erase(end);
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    auto end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  return lines;
+}
+
+bool isDriveWord(const CommandLine& line) {
+  return line.word.size() == 2 && line.word[1] == ':' &&
+         std::isalpha(static_cast<unsigned char>(line.word[0])) && trim(line.tail).empty();
+}
+
+}  // namespace
+
+// A drive that is not ready asks Abort, Retry, Fail: Retry runs the
+// command again, Abort also ends the batch files, Fail goes on.
+void Interpreter::execute(const CommandLine& line, bool calling) {
+  for (;;) {
+    try {
+      executeOnce(line, calling);
+      return;
+    } catch (const DosError& error) {
+      if (!isCriticalError(error)) {
+        writeLine(describeError(error));
+        return;
+      }
+      const CriticalAnswer answer = askCriticalError(error);
+      if (answer == CriticalAnswer::RETRY) continue;
+      if (answer == CriticalAnswer::ABORT) {
+        endBatchFiles();
+        aborted_ = true;
+      }
+      return;
+    }
+  }
+}
+
+void Interpreter::executeOnce(const CommandLine& line, bool calling) {
+  if (isDriveWord(line)) {
+    changeDrive(line.word[0]);
+    return;
+  }
+  if (auto internal = findInternalCommand(line)) {
+    internal->run(*this, internal->tail);
+    return;
+  }
+  if (namesCommandInterpreter(line.word, environment_.get("COMSPEC").value_or(""))) {
+    runChildInterpreter(line);
+    return;
+  }
+  if (auto program = findProgram(files_, line.word, environment_.get("PATH").value_or(""))) {
+    if (program->kind == ProgramKind::BAT) {
+      startBatch(*program, line, calling);
+    } else {
+      runHostProgram(*program, line);
+    }
+    return;
+  }
+  runHostShell(line.text());
+}
+
+bool Interpreter::goesToHostShell(const CommandLine& line) const {
+  if (isDriveWord(line) || findInternalCommand(line) ||
+      namesCommandInterpreter(line.word, environment_.get("COMSPEC").value_or("")) ||
+      findProgram(files_, line.word, environment_.get("PATH").value_or("")))
+    return false;
+  const auto words = splitArguments(line.text());
+  return !words.empty() &&
+         host::findHostExecutable(words.front(), currentHostDirectory(), host::hostEnvironment());
+}
+
+void Interpreter::changeDrive(char letter) {
+  letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+  if (!files_.driveExists(letter)) {
+    writeMessage(message::INVALID_DRIVE);
+    return;
+  }
+  files_.setCurrentDrive(letter);
+}
+
+void Interpreter::startBatch(const FoundProgram& program, const CommandLine& line, bool calling) {
+  BatchFile file;
+  file.dosPath = program.dosPath;
+  try {
+    file.lines = splitLines(files_.readFile(program.dosPath));
+  } catch (const DosError& error) {
+    if (error.code() == err::FILE_NOT_FOUND) {
+      writeMessage(message::BATCH_FILE_MISSING);
+    } else {
+      writeMessage("Cannot read batch file " + program.dosPath + ": " + describeError(error));
+    }
+    return;
+  }
+  file.parameters.push_back(line.word);
+  for (auto& parameter : splitParameters(line.tail)) file.parameters.push_back(std::move(parameter));
+  // Without CALL a batch file started from a batch file takes its place.
+  if (!calling && !batchFiles_.empty()) batchFiles_.pop_back();
+  batchFiles_.push_back(std::move(file));
+}
+
+fs::path Interpreter::currentHostDirectory() const {
+  try {
+    return files_.hostPath(files_.currentDirectory());
+  } catch (const DosError&) {
+    std::error_code ec;
+    return fs::current_path(ec);
+  }
+}
+
+std::vector<std::string> Interpreter::programEnvironment() const {
+  auto environment = host::withVariable(host::hostEnvironment(), Machine::FOLDER_VARIABLE,
+                                        machine_.folder().string());
+  if (!options_.interpreterProgram.empty())
+    environment = host::withVariable(std::move(environment),
+                                     host::HostCommandShell::INTERPRETER_VARIABLE,
+                                     options_.interpreterProgram.string());
+  return environment;
+}
+
+// A program's standard streams follow the redirection it runs in; its exit
+// status is the errorlevel.
+int Interpreter::runProcess(host::ProcessRequest request) {
+  std::optional<std::string_view> input;
+  if (input_) input = std::string_view(*input_).substr(std::min(inputRead_, input_->size()));
+  const HostStreams streams(input, capture_ != nullptr);
+  request.inputFd = streams.inputFd();
+  request.outputFd = streams.outputFd();
+  const int status = host::runProcess(request);
+  if (input_) inputRead_ = input_->size();
+  if (capture_) capture_->append(streams.output());
+  errorLevel_ = status & 0xFF;
+  return status;
+}
+
+void Interpreter::runHostProgram(const FoundProgram& program, const CommandLine& line) {
+  const fs::path host = files_.hostPath(program.dosPath);
+  const std::string name = upper(program.dosPath.substr(program.dosPath.rfind('\\') + 1));
+  if (::access(host.c_str(), X_OK) != 0) {
+    writeMessage("Cannot execute " + name);
+    return;
+  }
+  host::writeEnvironmentFile(machine_.folder(), environment_);
+  try {
+    runProcess({host, splitArguments(line.tail), currentHostDirectory(), programEnvironment(),
+                options_.terminal, false});
+  } catch (const DosError&) {
+    writeMessage("Cannot execute " + name);
+  }
+}
+
+void Interpreter::runChildInterpreter(const CommandLine& line) {
+  if (options_.interpreterProgram.empty()) {
+    writeMessage(message::BAD_COMMAND);
+    return;
+  }
+  std::vector<std::string> arguments{"--child"};
+  const std::string tail = trim(line.tail);
+  if (tail.size() >= 2 && tail[0] == '/' && std::toupper(static_cast<unsigned char>(tail[1])) == 'C') {
+    arguments.emplace_back("/C");
+    arguments.push_back(trim(tail.substr(2)));
+  }
+  host::writeEnvironmentFile(machine_.folder(), environment_);
+  try {
+    runProcess({options_.interpreterProgram, std::move(arguments), currentHostDirectory(),
+                programEnvironment(), options_.terminal, false});
+  } catch (const DosError&) {
+    writeMessage(message::BAD_COMMAND);
+  }
+}
+
+// A line whose first word names a host executable goes to the host shell,
+// whole, so a menu entry can start any host program; anything else DOS did
+// not find is a bad command, as on DOS: no shell builtin, no line the host
+// shell would take apart.
+void Interpreter::runHostShell(const std::string& text) {
+  const fs::path directory = currentHostDirectory();
+  const auto environment = host::hostEnvironment();
+  const auto words = splitArguments(text);
+  if (words.empty()) return;
+  if (!host::findHostExecutable(words.front(), directory, environment)) {
+    writeMessage(message::BAD_COMMAND);
+    return;
+  }
+  try {
+    runProcess({HOST_SHELL, {"-c", text}, directory, environment, options_.terminal, false});
+  } catch (const DosError&) {
+    writeMessage(message::BAD_COMMAND);
+  }
+}
+
+}  // namespace platform::interpreter
