@@ -1,8 +1,14 @@
 #include "platform/bios.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include "platform/dos_error.h"
 
 namespace platform {
 
@@ -42,21 +48,65 @@ KeyboardBufferImage KeyboardBufferFile::read() const {
   return image;
 }
 
-void KeyboardBufferFile::write(const KeyboardBufferImage& image) const {
-  std::string bytes;
-  bytes += static_cast<char>(image.head & 0xFF);
-  bytes += static_cast<char>(image.head >> 8);
-  bytes += static_cast<char>(image.tail & 0xFF);
-  bytes += static_cast<char>(image.tail >> 8);
-  for (auto b : image.slots) bytes += static_cast<char>(b);
-  const auto temp = file_.string() + ".new";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) return;
+namespace {
+
+constexpr std::size_t FILE_SIZE = 4 + 32;
+
+void writeAll(int fd, const std::string& bytes, off_t offset, const std::string& name) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
+                               offset + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throwHostError(name, errno);
+    done += static_cast<std::size_t>(n);
   }
-  std::error_code ec;
-  std::filesystem::rename(temp, file_, ec);
+}
+
+std::string pointerBytes(std::uint16_t offset) {
+  return {static_cast<char>(offset & 0xFF), static_cast<char>(offset >> 8)};
+}
+
+}  // namespace
+
+void KeyboardBufferFile::write(const KeyboardBufferImage& image) const {
+  std::string bytes = pointerBytes(image.head) + pointerBytes(image.tail);
+  for (auto b : image.slots) bytes += static_cast<char>(b);
+  const std::string name = file_.filename().string();
+  const auto temp = file_.string() + ".new";
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) throwHostError(name, errno);
+  try {
+    writeAll(fd, bytes, 0, name);
+  } catch (...) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    throw;
+  }
+  if (::close(fd) != 0 || ::rename(temp.c_str(), file_.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(temp.c_str());
+    throwHostError(name, error);
+  }
+}
+
+// Two bytes in one write cannot be left half done by the end of a program,
+// so the file stays whole without a new copy of it.
+void KeyboardBufferFile::take(const KeyboardBufferImage& image) const {
+  const std::string name = file_.filename().string();
+  const int fd = ::open(file_.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd >= 0 && ::lseek(fd, 0, SEEK_END) == static_cast<off_t>(FILE_SIZE)) {
+    try {
+      writeAll(fd, pointerBytes(image.head), 0, name);
+    } catch (...) {
+      ::close(fd);
+      throw;
+    }
+    if (::close(fd) != 0) throwHostError(name, errno);
+    return;
+  }
+  if (fd >= 0) ::close(fd);
+  write(image);  // missing or damaged: a whole new buffer
 }
 
 std::vector<std::array<std::uint8_t, 2>> KeyboardBufferFile::drain() const {
@@ -70,7 +120,7 @@ std::vector<std::array<std::uint8_t, 2>> KeyboardBufferFile::drain() const {
     if (image.head >= KeyboardBufferImage::END) image.head = KeyboardBufferImage::START;
   }
   image.head = image.tail;
-  write(image);
+  take(image);
   return keys;
 }
 

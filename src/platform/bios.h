@@ -34,7 +34,12 @@ class KeyboardBufferFile {
 
   // A missing or damaged file reads as an empty buffer.
   KeyboardBufferImage read() const;
+  // Replaces the file whole (a temporary renamed over it, not flushed: the
+  // buffer is the machine's working memory). Throws DosError when it cannot.
   void write(const KeyboardBufferImage& image) const;
+  // Keys were taken from an image read here: only its head pointer moved,
+  // so only the head is written, in place.
+  void take(const KeyboardBufferImage& image) const;
 
   // Takes every waiting key out of the buffer (character, scan code pairs)
   // and leaves it empty.

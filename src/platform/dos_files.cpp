@@ -327,7 +327,8 @@ std::string DosFiles::readBytes(std::string_view dosPath, std::uintmax_t offset,
   return out;
 }
 
-void DosFiles::writeFile(std::string_view dosPath, std::string_view bytes) {
+void DosFiles::writeFile(std::string_view dosPath, std::string_view bytes,
+                         Durability durability) {
   const std::string name(dosPath);
   const fs::path host = hostPath(dosPath);
   checkWritable(absolute(dosPath).drive, name);
@@ -349,7 +350,7 @@ void DosFiles::writeFile(std::string_view dosPath, std::string_view bytes) {
     if (out.fd < 0) throwHostError(name, errno);
     try {
       writeAll(out.fd, bytes, name);
-      if (::fsync(out.fd) != 0) throwHostError(name, errno);
+      if (durability == Durability::FLUSHED && ::fsync(out.fd) != 0) throwHostError(name, errno);
     } catch (...) {
       ::unlink(temp.c_str());
       throw;

@@ -16,6 +16,11 @@
 
 namespace platform {
 
+// How far a whole-file write goes before it counts as done. The user's data
+// is flushed to the disk; the machine's working files, rewritten at every
+// launch, only need to be whole after a crash of the program.
+enum class Durability { FLUSHED, WORKING_FILE };
+
 namespace attr {
 constexpr int NORMAL = 0;
 constexpr int READ_ONLY = 1;
@@ -62,10 +67,11 @@ class DosFiles {
   std::string readBytes(std::string_view dosPath, std::uintmax_t offset,
                         std::size_t count) const;
   // Replaces the file whole: written to a temporary file in the same folder,
-  // flushed and renamed over the old one, so a failed write leaves the old
-  // file as it was. A read-only file refuses with 75, as DOS does, also
-  // when the host would let us write.
-  void writeFile(std::string_view dosPath, std::string_view bytes);
+  // flushed (unless it is a working file) and renamed over the old one, so a
+  // failed write leaves the old file as it was. A read-only file refuses
+  // with 75, as DOS does, also when the host would let us write.
+  void writeFile(std::string_view dosPath, std::string_view bytes,
+                 Durability durability = Durability::FLUSHED);
   // Appends whole lines; the file is created when missing.
   void appendFile(std::string_view dosPath, std::string_view bytes);
   void deleteFile(std::string_view dosPath);  // 53 missing, 75 read-only

@@ -5,16 +5,46 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include "platform/dos_error.h"
 #include "platform/machine.h"
 
 namespace platform::host {
 
+namespace {
+
+// The file's bytes, or nullopt when it cannot be read.
+std::optional<std::string> readBlock(const std::filesystem::path& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::string block;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    block.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return block;
+}
+
+}  // namespace
+
 void writeEnvironmentFile(const std::filesystem::path& machineFolder,
                           const DosEnvironment& environment) {
   const std::string block = environment.block();
   const auto file = machineFolder / Machine::ENVIRONMENT_FILE;
+  // Every program start hands the environment over; most find it as the
+  // last one left it, and a read costs less than a new file.
+  if (readBlock(file) == block) return;
+  // A working file of the machine: whole after a crash, never flushed.
   const auto temp = file.string() + ".new";
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) throwHostError(Machine::ENVIRONMENT_FILE, errno);
@@ -38,19 +68,7 @@ void writeEnvironmentFile(const std::filesystem::path& machineFolder,
 }
 
 DosEnvironment readEnvironmentFile(const std::filesystem::path& machineFolder) {
-  const auto file = machineFolder / Machine::ENVIRONMENT_FILE;
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return {};
-  std::string block;
-  char buffer[4096];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    block.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return DosEnvironment::fromBlock(block);
+  return DosEnvironment::fromBlock(readBlock(machineFolder / Machine::ENVIRONMENT_FILE).value_or(""));
 }
 
 }  // namespace platform::host

@@ -4,6 +4,7 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 
 #include "platform/cp437.h"
 #include "platform/host/cell_style.h"
+#include "platform/host/frame_bytes.h"
 
 // Last: curses defines names the standard library uses.
 #define NCURSES_WIDECHAR 1
@@ -69,6 +71,7 @@ TerminalDisplay::TerminalDisplay(const Console& console, const MousePointer& poi
     outputFd_ = STDOUT_FILENO;
   }
   if (::pipe2(resizePipe_.data(), O_NONBLOCK | O_CLOEXEC) != 0) resizePipe_ = {-1, -1};
+  frameFd_ = ::memfd_create("frame", MFD_CLOEXEC);
 }
 
 TerminalDisplay::~TerminalDisplay() {
@@ -76,6 +79,7 @@ TerminalDisplay::~TerminalDisplay() {
   for (int fd : resizePipe_)
     if (fd >= 0) ::close(fd);
   if (ttyFd_ >= 0) ::close(ttyFd_);
+  if (frameFd_ >= 0) ::close(frameFd_);
 }
 
 void TerminalDisplay::claim() {
@@ -134,7 +138,15 @@ void TerminalDisplay::openScreen() {
   typeahead(-1);  // never cut an update short for waiting input
   scrollok(stdscr, FALSE);
   colors_ = 0;
-  if (has_colors() && start_color() == OK) colors_ = COLORS;
+  // Pair 0 is the terminal's own colours, which no cell uses: every cell
+  // after the normal attributes sets both its colours.
+  if (has_colors() && start_color() == OK) {
+    colors_ = COLORS;
+    use_default_colors();
+  }
+  cursesFd_ = fileno(out_);
+  lastCellPlain_ = false;
+  resetLeftOut_.clear();
   pairs_.fill(0);
   nextPair_ = 1;
   shownValid_ = false;
@@ -156,6 +168,7 @@ void TerminalDisplay::closeScreen() {
 void TerminalDisplay::release() {
   if (!claimed_) return;
   if (screen_) {
+    restoreAttributes();
     if (options_.mouseReports) writeTerminal(MOUSE_OFF);
     curs_set(1);
   }
@@ -202,20 +215,73 @@ void TerminalDisplay::present() {
       shownPointer_ == pointer_ && cursorRow_ == console_.row() && cursorColumn_ == column &&
       cursorVisible_ == (console_.cursorVisible() ? 1 : 0))
     return;
+  beginFrame();
   drawCells();
   placeCursor();
   wnoutrefresh(stdscr);
   doupdate();
+  endFrame();
+}
+
+void TerminalDisplay::beginFrame() {
+  if (frameFd_ < 0 || cursesFd_ < 0 || terminalFd_ >= 0) return;
+  terminalFd_ = ::fcntl(cursesFd_, F_DUPFD_CLOEXEC, 0);
+  if (terminalFd_ < 0) return;
+  if (::dup2(frameFd_, cursesFd_) < 0) {
+    ::close(terminalFd_);
+    terminalFd_ = -1;
+  }
+}
+
+void TerminalDisplay::endFrame() {
+  if (terminalFd_ < 0) return;
+  // The descriptor shares its offset with the memory file.
+  const off_t size = ::lseek(frameFd_, 0, SEEK_CUR);
+  ::dup3(terminalFd_, cursesFd_, O_CLOEXEC);
+  ::close(terminalFd_);
+  terminalFd_ = -1;
+  std::string frame(static_cast<std::size_t>(std::max<off_t>(size, 0)), '\0');
+  std::size_t done = 0;
+  while (done < frame.size()) {
+    const ssize_t n = ::pread(frameFd_, frame.data() + done, frame.size() - done,
+                              static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  frame.resize(done);
+  if (::ftruncate(frameFd_, 0) != 0 || ::lseek(frameFd_, 0, SEEK_SET) != 0) {
+    ::close(frameFd_);
+    frameFd_ = -1;  // updates go straight to the terminal from now on
+  }
+  std::size_t keep = frame.size();
+  if (colors_ > 0 && lastCellPlain_) {
+    keep = trailingResetStart(frame);
+    if (keep < frame.size()) resetLeftOut_ = frame.substr(keep);
+  } else {
+    resetLeftOut_.clear();
+  }
+  writeTerminal(std::string_view(frame).substr(0, keep));
+}
+
+void TerminalDisplay::restoreAttributes() {
+  if (resetLeftOut_.empty()) return;
+  writeTerminal(resetLeftOut_);
+  resetLeftOut_.clear();
 }
 
 void TerminalDisplay::showTooSmall() {
+  restoreAttributes();
+  lastCellPlain_ = false;
   werase(stdscr);
   wattrset(stdscr, A_NORMAL);
   mvwaddnstr(stdscr, 0, 0, TOO_SMALL, std::max(COLS, 1));
-  curs_set(0);
   cursorVisible_ = -1;
+  beginFrame();
+  curs_set(0);
   wnoutrefresh(stdscr);
   doupdate();
+  endFrame();
   tooSmall_ = true;
   shownValid_ = false;
 }
@@ -245,6 +311,7 @@ void TerminalDisplay::drawCell(int row, int column, const Cell& cell) {
   if (style.blink) attributes |= A_BLINK;
   if (style.reverse) attributes |= A_REVERSE;
   const short pair = colors_ > 0 ? pairFor(style.fore, style.back) : 0;
+  lastCellPlain_ = attributes == A_NORMAL && pair != 0;
   const wchar_t text[2] = {static_cast<wchar_t>(cp437::toUnicode(cell.ch)), L'\0'};
   cchar_t ch;
   setcchar(&ch, text, attributes, pair, nullptr);
@@ -304,13 +371,15 @@ void TerminalDisplay::bell() {
 }
 
 void TerminalDisplay::writeTerminal(const char* bytes) const {
-  std::size_t left = std::strlen(bytes);
-  while (left > 0) {
-    const auto n = ::write(outputFd_, bytes, left);
+  writeTerminal(std::string_view(bytes));
+}
+
+void TerminalDisplay::writeTerminal(std::string_view bytes) const {
+  while (!bytes.empty()) {
+    const auto n = ::write(outputFd_, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
-    bytes += n;
-    left -= static_cast<std::size_t>(n);
+    bytes.remove_prefix(static_cast<std::size_t>(n));
   }
 }
 
