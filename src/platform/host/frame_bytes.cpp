@@ -1,5 +1,7 @@
 #include "platform/host/frame_bytes.h"
 
+#include <vector>
+
 namespace platform::host {
 namespace {
 
@@ -17,6 +19,40 @@ std::size_t settingEndingAt(std::string_view frame, std::size_t end) {
   return i - 2;
 }
 
+std::vector<std::string> splitParameters(std::string_view text) {
+  std::vector<std::string> out(1);
+  for (char c : text) {
+    if (c == ';') {
+      out.emplace_back();
+    } else {
+      out.back() += c;
+    }
+  }
+  return out;
+}
+
+int numberOf(const std::string& text) { return text.empty() ? 0 : std::stoi(text); }
+
+bool isFore(int n) { return (n >= 30 && n <= 37) || n == 39 || (n >= 90 && n <= 97); }
+bool isBack(int n) { return (n >= 40 && n <= 47) || n == 49 || (n >= 100 && n <= 107); }
+
+// Control sequences that move the cursor, erase, insert or delete, or show
+// and hide the cursor: none of them changes the colours.
+bool leavesColors(std::string_view parameters, char final) {
+  if (parameters == "?25") return final == 'h' || final == 'l';
+  if (!parameters.empty() && !isParameter(parameters[0])) return false;
+  for (char c : parameters)
+    if (!isParameter(c)) return false;
+  switch (final) {
+    case 'A': case 'B': case 'C': case 'D': case 'E': case 'F': case 'G': case 'H':
+    case 'J': case 'K': case 'L': case 'M': case 'P': case 'X': case '@': case 'd':
+    case 'f': case 'r':
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 std::size_t trailingResetStart(std::string_view frame) {
@@ -31,6 +67,74 @@ std::size_t trailingResetStart(std::string_view frame) {
     start = setting;
   }
   return start;
+}
+
+std::string ColorSettingFilter::filter(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    if (bytes[i] != ESC) {
+      out += bytes[i++];
+      continue;
+    }
+    if (i + 1 >= bytes.size() || bytes[i + 1] != '[') {
+      forget();  // another escape: charset, cursor save and restore, reset
+      out += bytes[i++];
+      continue;
+    }
+    // ESC [ parameters (and private markers) final
+    std::size_t end = i + 2;
+    while (end < bytes.size() && static_cast<unsigned char>(bytes[end]) >= 0x20 &&
+           static_cast<unsigned char>(bytes[end]) <= 0x3F)
+      ++end;
+    if (end >= bytes.size()) {
+      forget();
+      out.append(bytes.substr(i));
+      break;
+    }
+    const std::string_view parameters = bytes.substr(i + 2, end - i - 2);
+    const char final = bytes[end];
+    const std::string_view sequence = bytes.substr(i, end + 1 - i);
+    i = end + 1;
+    if (final != 'm') {
+      if (!leavesColors(parameters, final)) forget();
+      out.append(sequence);
+      continue;
+    }
+    bool known = true;
+    for (char c : parameters)
+      if (!isParameter(c)) known = false;
+    if (!known) {
+      forget();
+      out.append(sequence);
+      continue;
+    }
+    const std::vector<std::string> values = splitParameters(parameters);
+    if (values.size() == 1 && !values[0].empty()) {
+      const int n = numberOf(values[0]);
+      if (isFore(n) && fore_ == values[0]) continue;
+      if (isBack(n) && back_ == values[0]) continue;
+    }
+    out.append(sequence);
+    for (std::size_t k = 0; k < values.size(); ++k) {
+      const int n = numberOf(values[k]);
+      if (n == 0) {
+        fore_ = "39", back_ = "49";
+      } else if (isFore(n)) {
+        fore_ = values[k];
+      } else if (isBack(n)) {
+        back_ = values[k];
+      } else if ((n == 38 || n == 48) && k + 2 < values.size() && values[k + 1] == "5") {
+        (n == 38 ? fore_ : back_) = values[k] + ";5;" + values[k + 2];
+        k += 2;
+      } else if (n == 38 || n == 48) {
+        forget();  // a colour form not followed here
+        break;
+      }
+    }
+  }
+  return out;
 }
 
 }  // namespace platform::host

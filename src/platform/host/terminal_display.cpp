@@ -17,7 +17,6 @@
 
 #include "platform/cp437.h"
 #include "platform/host/cell_style.h"
-#include "platform/host/frame_bytes.h"
 
 // Last: curses defines names the standard library uses.
 #define NCURSES_WIDECHAR 1
@@ -147,6 +146,8 @@ void TerminalDisplay::openScreen() {
   cursesFd_ = fileno(out_);
   lastCellPlain_ = false;
   resetLeftOut_.clear();
+  colorFilter_.forget();
+  lastStyle_ = {};
   pairs_.fill(0);
   nextPair_ = 1;
   shownValid_ = false;
@@ -261,13 +262,14 @@ void TerminalDisplay::endFrame() {
   } else {
     resetLeftOut_.clear();
   }
-  writeTerminal(std::string_view(frame).substr(0, keep));
+  writeTerminal(colorFilter_.filter(std::string_view(frame).substr(0, keep)));
 }
 
 void TerminalDisplay::restoreAttributes() {
   if (resetLeftOut_.empty()) return;
   writeTerminal(resetLeftOut_);
   resetLeftOut_.clear();
+  colorFilter_.forget();
 }
 
 void TerminalDisplay::showTooSmall() {
@@ -305,7 +307,12 @@ void TerminalDisplay::drawCells() {
 }
 
 void TerminalDisplay::drawCell(int row, int column, const Cell& cell) {
-  const TerminalStyle style = styleOf(cell.colors, colors_);
+  TerminalStyle style = styleOf(cell.colors, colors_);
+  const bool blank = cell.ch == 0 || cell.ch == ' ' || cell.ch == 255;
+  auto plain = [](const TerminalStyle& s) { return !s.bold && !s.blink && !s.reverse; };
+  if (blank && plain(style) && plain(lastStyle_) && style.back == lastStyle_.back)
+    style.fore = lastStyle_.fore;
+  lastStyle_ = style;
   attr_t attributes = A_NORMAL;
   if (style.bold) attributes |= A_BOLD;
   if (style.blink) attributes |= A_BLINK;
@@ -337,7 +344,9 @@ void TerminalDisplay::placeCursor() {
   }
   cursorRow_ = console_.row();
   cursorColumn_ = std::min(console_.column(), VideoMemory::COLUMNS);
-  wmove(stdscr, cursorRow_ - 1, cursorColumn_ - 1);
+  // A hidden cursor may stay where the last cell left it.
+  leaveok(stdscr, visible ? FALSE : TRUE);
+  if (visible) wmove(stdscr, cursorRow_ - 1, cursorColumn_ - 1);
 }
 
 void TerminalDisplay::haltForever() {

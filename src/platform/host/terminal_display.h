@@ -12,6 +12,8 @@
 #include <string>
 
 #include "platform/devices.h"
+#include "platform/host/cell_style.h"
+#include "platform/host/frame_bytes.h"
 #include "platform/host/mouse_pointer.h"
 #include "platform/video.h"
 
@@ -95,6 +97,10 @@ class TerminalDisplay final : public Display {
   // that follows.
   bool lastCellPlain_ = false;
   std::string resetLeftOut_;
+  ColorSettingFilter colorFilter_;
+  // The colours the last cell was drawn in: a blank's foreground does not
+  // show, so a blank keeps it and needs no change of colours.
+  TerminalStyle lastStyle_{};
 
   int colors_ = 0;
   std::array<short, 256> pairs_{};  // terminal fore * 16 + back -> pair, 0 = none yet
