@@ -111,28 +111,37 @@ std::string ColorSettingFilter::filter(std::string_view bytes) {
       continue;
     }
     const std::vector<std::string> values = splitParameters(parameters);
-    if (values.size() == 1 && !values[0].empty()) {
-      const int n = numberOf(values[0]);
-      if (isFore(n) && fore_ == values[0]) continue;
-      if (isBack(n) && back_ == values[0]) continue;
-    }
-    out.append(sequence);
+    std::optional<std::string> fore = fore_;
+    std::optional<std::string> back = back_;
+    bool colorsOnly = true;  // nothing but colours, each one followed
+    bool unchanged = true;   // each colour set was known and is the same
+    auto set = [&unchanged](std::optional<std::string>& colour, const std::string& value) {
+      if (colour != value) unchanged = false;
+      colour = value;
+    };
     for (std::size_t k = 0; k < values.size(); ++k) {
       const int n = numberOf(values[k]);
       if (n == 0) {
-        fore_ = "39", back_ = "49";
+        fore = "39", back = "49";
+        colorsOnly = false;
       } else if (isFore(n)) {
-        fore_ = values[k];
+        set(fore, values[k]);
       } else if (isBack(n)) {
-        back_ = values[k];
+        set(back, values[k]);
       } else if ((n == 38 || n == 48) && k + 2 < values.size() && values[k + 1] == "5") {
-        (n == 38 ? fore_ : back_) = values[k] + ";5;" + values[k + 2];
+        set(n == 38 ? fore : back, values[k] + ";5;" + values[k + 2]);
         k += 2;
       } else if (n == 38 || n == 48) {
-        forget();  // a colour form not followed here
+        fore.reset(), back.reset();  // a colour form not followed here
+        colorsOnly = false;
         break;
+      } else {
+        colorsOnly = false;  // bold, blink and the like leave the colours
       }
     }
+    fore_ = fore, back_ = back;
+    if (colorsOnly && unchanged) continue;
+    out.append(sequence);
   }
   return out;
 }
