@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := $(shell command -v ninja >/dev/null 2>&1 && echo -G Ninja)
 
-.PHONY: run test build build-asan deps bench clean
+.PHONY: run test build build-asan deps bench-deps bench clean
 
 # Debian packages the build and the tests need.
 PACKAGES := cmake g++ pkg-config libncurses-dev libsodium-dev libgtest-dev \
@@ -19,6 +19,12 @@ deps:
 	  SUDO=""; [ "$$(id -u)" = 0 ] || SUDO=sudo; \
 	  $$SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq $$missing; \
 	fi
+
+# What the benchmarks compare with.
+BENCH_PACKAGES := dialog
+
+bench-deps:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(BENCH_PACKAGES)"
 
 build: deps
 	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -37,7 +43,10 @@ test: build build-asan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
-bench: build
+# The figures of the run cycle, each beside its baseline from the same run,
+# then the in-process benchmarks.
+bench: build bench-deps
+	./$(BUILD)/bench/run_cycle
 	./$(BUILD)/bench/benchmarks
 
 clean:

@@ -256,7 +256,9 @@ void TerminalDisplay::endFrame() {
     frameFd_ = -1;  // updates go straight to the terminal from now on
   }
   std::size_t keep = frame.size();
-  if (colors_ > 0 && lastCellPlain_) {
+  // Only where every pair of colours has a pair of its own does no cell fall
+  // back to pair 0, which would find the last cell's colours.
+  if (colors_ >= 16 && COLOR_PAIRS > 256 && lastCellPlain_) {
     keep = trailingResetStart(frame);
     if (keep < frame.size()) resetLeftOut_ = frame.substr(keep);
   } else {
