@@ -24,6 +24,9 @@ TEST(FrameBytes, TheResetAtTheEndOfAnUpdate) {
       {"an unfinished setting is kept", "X[m", 3},
       {"a setting with other characters is kept", "X\x1b[?25m", 7},
       {"empty", "", 0},
+      {"the ASCII charset is part of the reset", "X\x1b[39;49m\x1b(B\x1b[m", 1},
+      {"a frame that switched charsets keeps its reset", "\x1b(0q\x1b(BX\x1b[m", 11},
+      {"a frame that shifted out keeps its reset", "\x0eq\x0fX\x1b[m\x0f", 8},
   };
   for (const auto& c : cases) EXPECT_EQ(trailingResetStart(c.frame), c.start) << c.name;
 }

@@ -7,6 +7,8 @@ namespace {
 
 constexpr char ESC = '\x1b';
 constexpr char SHIFT_IN = '\x0f';
+constexpr char SHIFT_OUT = '\x0e';
+constexpr std::string_view ASCII_CHARSET = "\x1b(B";
 
 bool isParameter(char c) { return (c >= '0' && c <= '9') || c == ';'; }
 
@@ -56,10 +58,17 @@ bool leavesColors(std::string_view parameters, char final) {
 }  // namespace
 
 std::size_t trailingResetStart(std::string_view frame) {
+  // A frame that switched charsets needs its way back.
+  if (frame.find("\x1b(0") != std::string_view::npos || frame.find(SHIFT_OUT) != std::string_view::npos)
+    return frame.size();
   std::size_t start = frame.size();
   while (start > 0) {
     if (frame[start - 1] == SHIFT_IN) {
       --start;
+      continue;
+    }
+    if (frame.substr(0, start).ends_with(ASCII_CHARSET)) {
+      start -= ASCII_CHARSET.size();
       continue;
     }
     const std::size_t setting = settingEndingAt(frame, start);

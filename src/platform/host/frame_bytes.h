@@ -10,8 +10,9 @@
 namespace platform::host {
 
 // Where the attribute reset curses adds after an update begins: the run of
-// colour and attribute settings (ESC [ ... m) and charset shift-ins at the
-// very end of the bytes. The size of the bytes when they end otherwise.
+// colour and attribute settings (ESC [ ... m), shift-ins and choices of the
+// ASCII charset at the very end of the bytes. The size of the bytes when
+// they end otherwise, or when they switch charsets anywhere.
 std::size_t trailingResetStart(std::string_view frame);
 
 // Drops the colour settings that set a colour the terminal already has:
