@@ -751,8 +751,8 @@ int main(int argc, char** argv) {
       return argv[++i];
     };
     try {
-      if (arg == "--orb") options.orb = value();
-      else if (arg == "--dosrun") options.dosrun = value();
+      if (arg == "--orb") options.orb = fs::absolute(value());
+      else if (arg == "--dosrun") options.dosrun = fs::absolute(value());
       else if (arg == "--rounds") options.rounds = std::stoi(value());
       else if (arg == "--warmups") options.warmups = std::stoi(value());
       else if (arg == "--idle-seconds") options.idleSeconds = std::stoi(value());
