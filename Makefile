@@ -11,7 +11,7 @@ PREFIX     ?= /usr/local
 DESTDIR    ?=
 CMAKE_GEN  := $(shell command -v ninja >/dev/null 2>&1 && echo -G Ninja)
 
-.PHONY: run test build build-asan build-fuzz fuzz deps bench install clean
+.PHONY: run test build build-asan build-fuzz fuzz deps bench-deps bench install clean
 
 # Debian packages: what building and running the machine needs, and what
 # only the tests and benchmarks need. `deps` installs those of the goal it
@@ -52,6 +52,12 @@ deps:
 	echo "Installing missing packages:$$missing"; \
 	$$SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq $$missing
 
+# What the benchmarks compare with.
+BENCH_PACKAGES := dialog
+
+bench-deps:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(BENCH_PACKAGES)"
+
 build: deps
 	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release $(BUILD_OPTIONS) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS) $(BUILD_TARGETS)
@@ -90,7 +96,10 @@ test: build build-asan
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory fuzz
 
-bench: build
+# The figures of the run cycle, each beside its baseline from the same run,
+# then the in-process benchmarks.
+bench: build bench-deps
+	./$(BUILD)/bench/run_cycle
 	./$(BUILD)/bench/benchmarks
 
 # dosrun in $(PREFIX)/bin and the install disk in $(PREFIX)/share/orbisel/disk,

@@ -82,7 +82,10 @@ Next launchEntry(Shell& shell, const LaunchRequest& request) {
     if (auto away = askPassword(shell)) return *away;
   }
   checkProgramDirectory(shell, request.directory);
-  shell.pc.files.writeFile(RUN_BATCH_NAME, runBatchText(request, shell.settings));
+  // Rewritten at every launch and read once: whole, but not worth a flush.
+  shell.pc.files.writeFile(RUN_BATCH_NAME, runBatchText(request, shell.settings),
+                           platform::FileAccess::KEEP,
+                           platform::Durability::WORKING_FILE);
   const platform::DateTime now = shell.pc.clock.now();
   shell.pc.files.appendFile(dataFile(shell.settings, usageLogName(now)),
                             usageLogEntry(request.loggedTitle, remark, now));

@@ -8,6 +8,7 @@
 #include "core/data_file_keeping.h"
 #include "platform/dos_error.h"
 #include "platform/dos_files.h"
+#include "platform/memory.h"
 #include "screen/screen_service.h"
 
 namespace orb {
@@ -107,6 +108,8 @@ HashValue hashPassword(std::string_view password, std::string_view saltText,
   HashValue value{};
   for (std::size_t i = 0; i < HASH_BYTES; ++i) value[i] = out[i];
   sodium_memzero(out.data(), out.size());
+  // The hash's working area is freed; it must not stay with the idle menu.
+  platform::returnFreeMemory();
   return value;
 }
 

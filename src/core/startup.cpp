@@ -57,6 +57,23 @@ std::string usageLogName(const platform::DateTime& now) {
   return date.substr(0, 6) + date.substr(8, 2) + ".log";
 }
 
+// The last line of a file that is not blank: read from the end, a little
+// more each time until a line end comes before it, so a long day's log
+// costs no more than a short one.
+std::string lastLineOf(platform::Pc& pc, const std::string& name) {
+  const std::uintmax_t size = pc.files.fileSize(name);
+  auto blank = [](char c) { return c == ' ' || c == '\r' || c == '\n'; };
+  for (std::uintmax_t chunk = 256;; chunk *= 4) {
+    const std::uintmax_t from = size > chunk ? size - chunk : 0;
+    std::string tail = pc.files.readBytes(name, from, static_cast<std::size_t>(size - from));
+    std::size_t end = tail.size();
+    while (end > 0 && blank(tail[end - 1])) --end;
+    const std::size_t lineEnd = tail.find_last_of("\r\n", end == 0 ? 0 : end - 1);
+    if (lineEnd != std::string::npos && end > 0) return tail.substr(lineEnd + 1, end - lineEnd - 1);
+    if (from == 0) return tail.substr(0, end);
+  }
+}
+
 }  // namespace
 
 std::string lastLogItem(const std::string& content, const std::string& fileName) {
@@ -75,7 +92,8 @@ void closeUsageLogEntry(Shell& shell) {
   const std::string log = usageLogName(now);
   if (findFileOnPath(shell.pc, log) != FOUND) return;
   const std::string name = dataFile(shell.settings, log);
-  if (lastLogItem(shell.pc.files.readFile(name), name).starts_with("Begun"))
+  // The last item of the log is the last item of its last line.
+  if (lastLogItem(lastLineOf(shell.pc, name), name).starts_with("Begun"))
     shell.pc.files.appendFile(name, "Ended on " + now.dosDate() + " at " + now.dosTime() + "\r\n");
 }
 

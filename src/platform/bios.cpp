@@ -1,9 +1,14 @@
 #include "platform/bios.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "platform/dos_error.h"
 #include "platform/file_writer.h"
 
 namespace platform {
@@ -44,14 +49,51 @@ KeyboardBufferImage KeyboardBufferFile::read() const {
   return image;
 }
 
+namespace {
+
+constexpr std::size_t FILE_SIZE = 4 + 32;
+
+void writeAll(int fd, const std::string& bytes, off_t offset, const std::string& name) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
+                               offset + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throwHostError(name, errno);
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+std::string pointerBytes(std::uint16_t offset) {
+  return {static_cast<char>(offset & 0xFF), static_cast<char>(offset >> 8)};
+}
+
+}  // namespace
+
 void KeyboardBufferFile::write(const KeyboardBufferImage& image) const {
-  std::string bytes;
-  bytes += static_cast<char>(image.head & 0xFF);
-  bytes += static_cast<char>(image.head >> 8);
-  bytes += static_cast<char>(image.tail & 0xFF);
-  bytes += static_cast<char>(image.tail >> 8);
+  std::string bytes = pointerBytes(image.head) + pointerBytes(image.tail);
   for (auto b : image.slots) bytes += static_cast<char>(b);
-  replaceFile(file_, Machine::KEYBOARD_BUFFER_FILE, bytes, FileAccess::KEEP, faults_);
+  replaceFile(file_, Machine::KEYBOARD_BUFFER_FILE, bytes, FileAccess::KEEP, faults_,
+              Durability::WORKING_FILE);
+}
+
+// Two bytes in one write cannot be left half done by the end of a program,
+// so the file stays whole without a new copy of it.
+void KeyboardBufferFile::take(const KeyboardBufferImage& image) const {
+  const std::string name = file_.filename().string();
+  const int fd = ::open(file_.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd >= 0 && ::lseek(fd, 0, SEEK_END) == static_cast<off_t>(FILE_SIZE)) {
+    try {
+      writeAll(fd, pointerBytes(image.head), 0, name);
+    } catch (...) {
+      ::close(fd);
+      throw;
+    }
+    if (::close(fd) != 0) throwHostError(name, errno);
+    return;
+  }
+  if (fd >= 0) ::close(fd);
+  write(image);  // missing or damaged: a whole new buffer
 }
 
 std::vector<std::array<std::uint8_t, 2>> KeyboardBufferFile::drain() const {
@@ -65,7 +107,7 @@ std::vector<std::array<std::uint8_t, 2>> KeyboardBufferFile::drain() const {
     if (image.head >= KeyboardBufferImage::END) image.head = KeyboardBufferImage::START;
   }
   image.head = image.tail;
-  write(image);
+  take(image);
   return keys;
 }
 

@@ -36,9 +36,13 @@ class KeyboardBufferFile {
 
   // A missing or damaged file reads as an empty buffer.
   KeyboardBufferImage read() const;
-  // Replaces the file whole; a failed write throws DosError and leaves the
-  // buffer as it was.
+  // Replaces the file whole (a temporary renamed over it, not flushed: the
+  // buffer is the machine's working memory). A failed write throws DosError
+  // and leaves the buffer as it was.
   void write(const KeyboardBufferImage& image) const;
+  // Keys were taken from an image read here: only its head pointer moved,
+  // so only the head is written, in place.
+  void take(const KeyboardBufferImage& image) const;
 
   // Takes every waiting key out of the buffer (character, scan code pairs)
   // and leaves it empty.

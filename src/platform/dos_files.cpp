@@ -317,7 +317,8 @@ std::string DosFiles::readBytes(std::string_view dosPath, std::uintmax_t offset,
 }
 
 std::unique_ptr<FileReplacement> DosFiles::startReplacement(std::string_view dosPath,
-                                                            FileAccess access) {
+                                                            FileAccess access,
+                                                            Durability durability) {
   const std::string name(dosPath);
   const fs::path host = hostPath(dosPath);
   checkWritable(absolute(dosPath).drive, name);
@@ -327,11 +328,12 @@ std::unique_ptr<FileReplacement> DosFiles::startReplacement(std::string_view dos
   // On this machine a .EXE or .COM is a program.
   if (access == FileAccess::KEEP && isProgramName(host.filename().string()))
     access = FileAccess::PROGRAM;
-  return std::make_unique<FileReplacement>(host, name, access, faults_);
+  return std::make_unique<FileReplacement>(host, name, access, faults_, durability);
 }
 
-void DosFiles::writeFile(std::string_view dosPath, std::string_view bytes, FileAccess access) {
-  const auto replacement = startReplacement(dosPath, access);
+void DosFiles::writeFile(std::string_view dosPath, std::string_view bytes, FileAccess access,
+                         Durability durability) {
+  const auto replacement = startReplacement(dosPath, access, durability);
   replacement->append(bytes);
   replacement->commit();
 }

@@ -64,14 +64,16 @@ class DosFiles {
   std::string readBytes(std::string_view dosPath, std::uintmax_t offset,
                         std::size_t count) const;
   // Replaces the file whole: written to a temporary file in the same folder,
-  // flushed and renamed over the old one, so a failed write leaves the old
-  // file as it was. A read-only file refuses with 75, as DOS does, also
-  // when the host would let us write.
+  // flushed (unless it is a working file) and renamed over the old one, so a
+  // failed write leaves the old file as it was. A read-only file refuses
+  // with 75, as DOS does, also when the host would let us write.
   void writeFile(std::string_view dosPath, std::string_view bytes,
-                 FileAccess access = FileAccess::KEEP);
+                 FileAccess access = FileAccess::KEEP,
+                 Durability durability = Durability::FLUSHED);
   // The same, written in parts: nothing replaces the file until commit.
   std::unique_ptr<FileReplacement> startReplacement(std::string_view dosPath,
-                                                    FileAccess access = FileAccess::KEEP);
+                                                    FileAccess access = FileAccess::KEEP,
+                                                    Durability durability = Durability::FLUSHED);
   // Appends all the bytes or none; the file is created when missing.
   void appendFile(std::string_view dosPath, std::string_view bytes,
                   FileAccess access = FileAccess::KEEP);

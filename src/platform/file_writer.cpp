@@ -77,8 +77,11 @@ mode_t privateMode(mode_t mode) { return mode & S_IRWXU; }
 bool isReplacementTemporary(std::string_view fileName) { return fileName.starts_with(TEMP_PREFIX); }
 
 FileReplacement::FileReplacement(fs::path target, std::string dosName, FileAccess access,
-                                 const FileFaults* faults)
-    : target_(std::move(target)), dosName_(std::move(dosName)), faults_(faults) {
+                                 const FileFaults* faults, Durability durability)
+    : target_(std::move(target)),
+      dosName_(std::move(dosName)),
+      faults_(faults),
+      durability_(durability) {
   removeStaleTemporaries(target_);
   struct stat st {};
   const bool exists = ::stat(target_.c_str(), &st) == 0;
@@ -126,8 +129,10 @@ void FileReplacement::append(std::string_view bytes) {
 
 void FileReplacement::commit() {
   if (fd_ < 0) throw DosError(err::BAD_FILE_NAME_OR_NUMBER, dosName_);
-  if (const FileFault* f = fault(FileFault::Step::FLUSH)) fail(f->hostError);
-  if (::fsync(fd_) != 0) fail(errno);
+  if (durability_ == Durability::FLUSHED) {
+    if (const FileFault* f = fault(FileFault::Step::FLUSH)) fail(f->hostError);
+    if (::fsync(fd_) != 0) fail(errno);
+  }
   const int closed = ::close(fd_);
   fd_ = -1;
   if (const FileFault* f = fault(FileFault::Step::CLOSE)) fail(f->hostError);
@@ -138,8 +143,8 @@ void FileReplacement::commit() {
 }
 
 void replaceFile(const fs::path& target, const std::string& dosName, std::string_view bytes,
-                 FileAccess access, const FileFaults* faults) {
-  FileReplacement replacement(target, dosName, access, faults);
+                 FileAccess access, const FileFaults* faults, Durability durability) {
+  FileReplacement replacement(target, dosName, access, faults, durability);
   replacement.append(bytes);
   replacement.commit();
 }

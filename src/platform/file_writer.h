@@ -23,18 +23,24 @@ enum class FileAccess {
   PRIVATE,  // the owner's alone
 };
 
+// How far a whole-file write goes before it counts as done. The user's data
+// is flushed to the disk; the machine's working files, rewritten at every
+// launch, only need to be whole after a crash of the program.
+enum class Durability { FLUSHED, WORKING_FILE };
+
 class FileReplacement {
  public:
   // Removes what killed replacements of the target left behind, then makes
   // the temporary.
   FileReplacement(std::filesystem::path target, std::string dosName, FileAccess access,
-                  const FileFaults* faults);
+                  const FileFaults* faults, Durability durability = Durability::FLUSHED);
   ~FileReplacement();  // without commit: the temporary goes, the target stays
   FileReplacement(const FileReplacement&) = delete;
   FileReplacement& operator=(const FileReplacement&) = delete;
 
   void append(std::string_view bytes);
-  // Flushes to the disk, closes and renames over the target.
+  // Flushes to the disk (a working file skips it), closes and renames over
+  // the target.
   void commit();
 
  private:
@@ -45,12 +51,14 @@ class FileReplacement {
   std::filesystem::path temp_;
   std::string dosName_;
   const FileFaults* faults_;
+  Durability durability_;
   int fd_ = -1;
   std::size_t written_ = 0;
 };
 
 void replaceFile(const std::filesystem::path& target, const std::string& dosName,
-                 std::string_view bytes, FileAccess access, const FileFaults* faults);
+                 std::string_view bytes, FileAccess access, const FileFaults* faults,
+                 Durability durability = Durability::FLUSHED);
 
 // Appends to the file, creating it when missing.
 void appendWholly(const std::filesystem::path& target, const std::string& dosName,

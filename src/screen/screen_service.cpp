@@ -112,7 +112,11 @@ int findFileOnPath(platform::Pc& pc, std::string_view name) {
 }
 
 int fileAttributes(platform::Pc& pc, std::string_view name, int attribute) {
+  // The attributes the machine keeps; asking for them again when they are
+  // already set would still write to the disk at every start.
+  constexpr int KEPT = platform::attr::READ_ONLY | platform::attr::HIDDEN;
   try {
+    if ((attribute & ~KEPT) == 0 && (pc.files.attributes(name) & KEPT) == attribute) return 0;
     pc.files.setAttributes(name, attribute);
     return 0;
   } catch (const platform::DosError& error) {

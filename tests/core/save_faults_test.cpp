@@ -54,6 +54,7 @@ struct Save {
   const char* dosPath;
   bool readOnlyBetweenRuns;
   bool append;  // an append has no temporary to flush or rename
+  bool flushed;  // a working file of the machine is renamed unflushed
   std::function<void(Shell&)> run;
 };
 
@@ -66,20 +67,20 @@ TEST_F(SaveFaultsTest, EveryFaultLeavesTheOldFileWholeAndReachesTheTrap) {
   setPosition(1, "Editor", "C:\\WP", "WP");
   shell.password.knownPassword = "ABCDE";
   const Save saves[] = {
-      {"ORB.DAT", "ORB.DAT", "C:\\ORB\\ORB.DAT", true, false,
+      {"ORB.DAT", "ORB.DAT", "C:\\ORB\\ORB.DAT", true, false, true,
        [](Shell& s) { saveMainDataFile(s, s.settings.positionCount, platform::attr::READ_ONLY); }},
-      {"a submenu file", "1SUBMNU.DAT", "C:\\ORB\\1submnu.dat", true, false, [](Shell& s) { writeSubmenuFile(s, 1); }},
-      {"pw.orb", "PW.ORB", "C:\\ORB\\pw.orb", true, false, [](Shell& s) { savePasswordFile(s); }},
-      {"OM.BAT", "OM.BAT", "C:\\ORB\\OM.BAT", false, false,
+      {"a submenu file", "1SUBMNU.DAT", "C:\\ORB\\1submnu.dat", true, false, true, [](Shell& s) { writeSubmenuFile(s, 1); }},
+      {"pw.orb", "PW.ORB", "C:\\ORB\\pw.orb", true, false, true, [](Shell& s) { savePasswordFile(s); }},
+      {"OM.BAT", "OM.BAT", "C:\\ORB\\OM.BAT", false, false, true,
        [this](Shell& s) {
          machine.type("C:\\ORB").key(platform::Key::character('\r'));
          setRunTimeDirectory(s);
        }},
-      {"pwlog.orb", "PWLOG.ORB", "C:\\ORB\\pwlog.orb", true, true,
+      {"pwlog.orb", "PWLOG.ORB", "C:\\ORB\\pwlog.orb", true, true, true,
        [](Shell& s) { appendViolationEntry(s, UNAUTHORIZED_ACCESS); }},
-      {"orbrun.bat", "ORBRUN.BAT", "C:\\ORB\\orbrun.bat", false, false,
+      {"orbrun.bat", "ORBRUN.BAT", "C:\\ORB\\orbrun.bat", false, false, false,
        [](Shell& s) { launchEntry(s, requestForPosition(s.positions[1])); }},
-      {"the usage log", "03-15-88.LOG", "C:\\ORB\\03-15-88.log", false, true,
+      {"the usage log", "03-15-88.LOG", "C:\\ORB\\03-15-88.log", false, true, true,
        [](Shell& s) { launchEntry(s, requestForPosition(s.positions[1])); }},
   };
   const std::string old = "the user's file as it was\r\n";
@@ -87,6 +88,7 @@ TEST_F(SaveFaultsTest, EveryFaultLeavesTheOldFileWholeAndReachesTheTrap) {
     for (const Fault& fault : FAULTS) {
       if (save.append && (fault.fault.step == Step::FLUSH || fault.fault.step == Step::RENAME))
         continue;
+      if (!save.flushed && fault.fault.step == Step::FLUSH) continue;
       machine.writeHostFile(save.dosPath, old);
       if (save.readOnlyBetweenRuns) machine.files->setAttributes(save.dosPath, platform::attr::READ_ONLY);
       FileFault armed = fault.fault;

@@ -291,6 +291,14 @@ class UsageLogTest : public StartupTest, public ::testing::WithParamInterface<Us
 // The scripted clock stands at 03-15-1988, 14:02:09.
 const std::string BEGUN =
     "Program: Editor\r\nRemark: Nothing Specified\r\nBegun on 03-15-1988 at 13:40:00\r\n";
+const std::string ENDED = BEGUN + "Ended on 03-15-1988 at 13:50:00\r\n";
+
+// A long day: entries enough that the last lies far from the start.
+std::string day(int entries) {
+  std::string log;
+  for (int i = 0; i < entries; ++i) log += "\r\n" + ENDED;
+  return log;
+}
 
 TEST_P(UsageLogTest, TheStartClosesTodaysOpenEntryOnly) {
   const UsageLogCase& c = GetParam();
@@ -324,7 +332,22 @@ INSTANTIATE_TEST_SUITE_P(
         UsageLogCase{"an earlier damaged entry does not hide the last Begun", "03-15-88.log",
                      "Remark: x,\"oops\r\nEnded on 03-15-1988 at 10:00:00\r\n" + BEGUN,
                      "Remark: x,\"oops\r\nEnded on 03-15-1988 at 10:00:00\r\n" + BEGUN +
-                         "Ended on 03-15-1988 at 14:02:09\r\n"}),
+                         "Ended on 03-15-1988 at 14:02:09\r\n"},
+        UsageLogCase{"a long day's open entry is closed", "03-15-88.log", day(400) + BEGUN,
+                     day(400) + BEGUN + "Ended on 03-15-1988 at 14:02:09\r\n"},
+        UsageLogCase{"a long day's closed entry stays", "03-15-88.log", day(400), day(400)},
+        UsageLogCase{"a last line longer than a read from the end", "03-15-88.log",
+                     day(3) + "Remark: " + std::string(3000, 'x') + ", Begun\r\n",
+                     day(3) + "Remark: " + std::string(3000, 'x') + ", Begun\r\n" +
+                         "Ended on 03-15-1988 at 14:02:09\r\n"},
+        UsageLogCase{"blank lines after the last entry", "03-15-88.log", BEGUN + "\r\n  \r\n",
+                     BEGUN + "\r\n  \r\nEnded on 03-15-1988 at 14:02:09\r\n"},
+        UsageLogCase{"a log of one line without a line end", "03-15-88.log",
+                     "Begun on 03-15-1988 at 13:40:00",
+                     "Begun on 03-15-1988 at 13:40:00Ended on 03-15-1988 at 14:02:09\r\n"},
+        UsageLogCase{"the last item of the last line counts", "03-15-88.log",
+                     day(2) + "Remark: Begun, then more\r\n",
+                     day(2) + "Remark: Begun, then more\r\n"}),
     [](const auto& c) { return testsupport::plainName(c.param.what); });
 
 TEST_F(StartupTest, WithoutAUsageLogNoneIsCreated) {

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "platform/bios.h"
+#include "platform/dos_error.h"
 #include "platform/dos_environment.h"
+#include "platform/host/environment_file.h"
 #include "platform/machine.h"
 #include "platform/scripted/scripted_pc.h"
 
@@ -62,6 +65,50 @@ TEST(KeyboardBuffer, WhatOneProgramTypesTheNextReads) {
   EXPECT_EQ(typed, command);
   EXPECT_EQ(keys[0][1], 0x99);
   EXPECT_TRUE(buffer.drain().empty());  // taken once
+}
+
+ino_t inodeOf(const fs::path& file) {
+  struct stat st {};
+  EXPECT_EQ(::stat(file.c_str(), &st), 0) << file;
+  return st.st_ino;
+}
+
+// A new inode is a new file renamed over the old one.
+TEST(KeyboardBuffer, DrainingMovesTheHeadInTheSameFile) {
+  platform::scripted::ScriptedPc machine;
+  const fs::path file = machine.folder / "KEYBUF.BIN";
+  platform::KeyboardBufferFile buffer(file);
+  platform::KeyboardBufferImage image;
+  image.tail = static_cast<std::uint16_t>(image.head + 4);
+  image.slots[0] = 'x';
+  image.slots[2] = 'y';
+  buffer.write(image);
+  const ino_t written = inodeOf(file);
+  EXPECT_EQ(buffer.drain().size(), 2u);
+  EXPECT_EQ(inodeOf(file), written);
+  EXPECT_EQ(fs::file_size(file), 36u);
+  EXPECT_TRUE(buffer.read().empty());
+}
+
+TEST(KeyboardBuffer, AWriteThatCannotBeDoneIsAnError) {
+  platform::scripted::ScriptedPc machine;
+  platform::KeyboardBufferFile buffer(machine.folder / "NO-SUCH-FOLDER" / "KEYBUF.BIN");
+  EXPECT_THROW(buffer.write(platform::KeyboardBufferImage{}), platform::DosError);
+}
+
+TEST(EnvironmentFile, AnEnvironmentAsTheFileHoldsItIsNotWrittenAgain) {
+  platform::scripted::ScriptedPc machine;
+  const fs::path file = machine.folder / platform::Machine::ENVIRONMENT_FILE;
+  platform::DosEnvironment environment;
+  environment.set("PATH", "C:\\ORB");
+  platform::host::writeEnvironmentFile(machine.folder, environment);
+  const ino_t first = inodeOf(file);
+  platform::host::writeEnvironmentFile(machine.folder, environment);
+  EXPECT_EQ(inodeOf(file), first);
+  environment.set("PATH", "C:\\ORB;C:\\DOS");
+  platform::host::writeEnvironmentFile(machine.folder, environment);
+  EXPECT_EQ(platform::host::readEnvironmentFile(machine.folder).get("PATH"), "C:\\ORB;C:\\DOS");
+  EXPECT_FALSE(fs::exists(file.string() + ".new"));
 }
 
 TEST(DosEnvironment, BlockHoldsEachEntryAndEndsWithAnEmptyOne) {

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "config/dos_access.h"
 #include "platform/dos_error.h"
@@ -146,6 +150,33 @@ TEST(FileAttributesTest, SetsTheAttributesAndReportsAFailureAsItsResult) {
   // Not there yet: the failure passes silently.
   EXPECT_NE(fileAttributes(pc, "C:\\ORB\\pw.orb", 0), 0);
   EXPECT_NE(fileAttributes(pc, "Q:\\X", 1), 0);
+}
+
+// The inode change time moves with every chmod, even one to the same mode.
+struct timespec changeTime(const fs::path& file) {
+  struct stat st {};
+  EXPECT_EQ(::stat(file.c_str(), &st), 0);
+  return st.st_ctim;
+}
+
+bool sameTime(const struct timespec& a, const struct timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+TEST(FileAttributesTest, AttributesAlreadySetAreNotWrittenAgain) {
+  ScriptedPc machine;
+  machine.writeHostFile("C:\\ORB.DAT", "x");
+  platform::Pc& pc = machine.pc();
+  const fs::path host = machine.drive('C') / "ORB.DAT";
+  ASSERT_EQ(fileAttributes(pc, "C:\\ORB.DAT", platform::attr::READ_ONLY), 0);
+  const struct timespec before = changeTime(host);
+  // Clocks with coarse ticks would hide a second change.
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(fileAttributes(pc, "C:\\ORB.DAT", platform::attr::READ_ONLY), 0);
+  EXPECT_TRUE(sameTime(changeTime(host), before));
+  EXPECT_EQ(fileAttributes(pc, "C:\\ORB.DAT", platform::attr::NORMAL), 0);
+  EXPECT_FALSE(sameTime(changeTime(host), before));
+  EXPECT_EQ(machine.files->attributes("C:\\ORB.DAT"), platform::attr::NORMAL);
 }
 
 TEST(DosVersionTest, IsTheVersionTheMachineReports) {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -79,6 +80,7 @@ TerminalDisplay::TerminalDisplay(const Console& console, const MousePointer& poi
     outputFd_ = STDOUT_FILENO;
   }
   if (::pipe2(resizePipe_.data(), O_NONBLOCK | O_CLOEXEC) != 0) resizePipe_ = {-1, -1};
+  frameFd_ = ::memfd_create("frame", MFD_CLOEXEC);
 }
 
 TerminalDisplay::~TerminalDisplay() {
@@ -86,6 +88,7 @@ TerminalDisplay::~TerminalDisplay() {
   for (int fd : resizePipe_)
     if (fd >= 0) ::close(fd);
   if (ttyFd_ >= 0) ::close(ttyFd_);
+  if (frameFd_ >= 0) ::close(frameFd_);
 }
 
 void TerminalDisplay::claim() {
@@ -149,7 +152,17 @@ void TerminalDisplay::openScreen() {
   typeahead(-1);  // never cut an update short for waiting input
   scrollok(stdscr, FALSE);
   colors_ = 0;
-  if (!coloursRefused() && has_colors() && start_color() == OK) colors_ = COLORS;
+  if (!coloursRefused() && has_colors() && start_color() == OK) {
+    // Pair 0 is the terminal's own colours, which no cell uses: every cell
+    // after the normal attributes sets both its colours.
+    colors_ = COLORS;
+    use_default_colors();
+  }
+  cursesFd_ = fileno(out_);
+  lastCellPlain_ = false;
+  resetLeftOut_.clear();
+  colorFilter_.forget();
+  lastStyle_ = {};
   pairs_.fill(0);
   nextPair_ = 1;
   shownValid_ = false;
@@ -182,6 +195,7 @@ void TerminalDisplay::releaseShowingScreen() {
 
 void TerminalDisplay::giveBack() {
   if (screen_) {
+    restoreAttributes();
     if (options_.mouseReports) writeTerminal(MOUSE_OFF);
     curs_set(1);
   }
@@ -227,20 +241,76 @@ void TerminalDisplay::present() {
       shownPointer_ == pointer_ && cursorRow_ == console_.row() && cursorColumn_ == column &&
       cursorVisible_ == (console_.cursorVisible() ? 1 : 0))
     return;
+  beginFrame();
   drawCells();
   placeCursor();
   wnoutrefresh(stdscr);
   doupdate();
+  endFrame();
+}
+
+void TerminalDisplay::beginFrame() {
+  if (frameFd_ < 0 || cursesFd_ < 0 || terminalFd_ >= 0) return;
+  terminalFd_ = ::fcntl(cursesFd_, F_DUPFD_CLOEXEC, 0);
+  if (terminalFd_ < 0) return;
+  if (::dup2(frameFd_, cursesFd_) < 0) {
+    ::close(terminalFd_);
+    terminalFd_ = -1;
+  }
+}
+
+void TerminalDisplay::endFrame() {
+  if (terminalFd_ < 0) return;
+  // The descriptor shares its offset with the memory file.
+  const off_t size = ::lseek(frameFd_, 0, SEEK_CUR);
+  ::dup3(terminalFd_, cursesFd_, O_CLOEXEC);
+  ::close(terminalFd_);
+  terminalFd_ = -1;
+  std::string frame(static_cast<std::size_t>(std::max<off_t>(size, 0)), '\0');
+  std::size_t done = 0;
+  while (done < frame.size()) {
+    const ssize_t n = ::pread(frameFd_, frame.data() + done, frame.size() - done,
+                              static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  frame.resize(done);
+  if (::ftruncate(frameFd_, 0) != 0 || ::lseek(frameFd_, 0, SEEK_SET) != 0) {
+    ::close(frameFd_);
+    frameFd_ = -1;  // updates go straight to the terminal from now on
+  }
+  std::size_t keep = frame.size();
+  // Only where every pair of colours has a pair of its own does no cell fall
+  // back to pair 0, which would find the last cell's colours.
+  if (colors_ >= 16 && COLOR_PAIRS > 256 && lastCellPlain_) {
+    keep = trailingResetStart(frame);
+    if (keep < frame.size()) resetLeftOut_ = frame.substr(keep);
+  } else {
+    resetLeftOut_.clear();
+  }
+  writeTerminal(colorFilter_.filter(std::string_view(frame).substr(0, keep)));
+}
+
+void TerminalDisplay::restoreAttributes() {
+  if (resetLeftOut_.empty()) return;
+  writeTerminal(resetLeftOut_);
+  resetLeftOut_.clear();
+  colorFilter_.forget();
 }
 
 void TerminalDisplay::showTooSmall() {
+  restoreAttributes();
+  lastCellPlain_ = false;
   werase(stdscr);
   wattrset(stdscr, A_NORMAL);
   mvwaddnstr(stdscr, 0, 0, TOO_SMALL, std::max(COLS, 1));
-  curs_set(0);
   cursorVisible_ = -1;
+  beginFrame();
+  curs_set(0);
   wnoutrefresh(stdscr);
   doupdate();
+  endFrame();
   tooSmall_ = true;
   shownValid_ = false;
 }
@@ -264,7 +334,12 @@ void TerminalDisplay::drawCells() {
 }
 
 void TerminalDisplay::drawCell(int row, int column, const Cell& cell) {
-  const TerminalStyle style = styleOf(cell.colors, colors_);
+  TerminalStyle style = styleOf(cell.colors, colors_);
+  const bool blank = cell.ch == 0 || cell.ch == ' ' || cell.ch == 255;
+  auto plain = [](const TerminalStyle& s) { return !s.bold && !s.blink && !s.reverse; };
+  if (blank && plain(style) && plain(lastStyle_) && style.back == lastStyle_.back)
+    style.fore = lastStyle_.fore;
+  lastStyle_ = style;
   attr_t attributes = A_NORMAL;
   if (style.bold) attributes |= A_BOLD;
   if (style.blink) attributes |= A_BLINK;
@@ -287,6 +362,7 @@ void TerminalDisplay::drawCell(int row, int column, const Cell& cell) {
       text[0] = static_cast<wchar_t>(glyph.ascii);
     }
   }
+  lastCellPlain_ = attributes == A_NORMAL && pair != 0;
   cchar_t ch;
   setcchar(&ch, text, attributes, pair, nullptr);
   // The bottom right cell of a terminal just as large reports an error but
@@ -311,7 +387,9 @@ void TerminalDisplay::placeCursor() {
   }
   cursorRow_ = console_.row();
   cursorColumn_ = std::min(console_.column(), VideoMemory::COLUMNS);
-  wmove(stdscr, cursorRow_ - 1, cursorColumn_ - 1);
+  // A hidden cursor may stay where the last cell left it.
+  leaveok(stdscr, visible ? FALSE : TRUE);
+  if (visible) wmove(stdscr, cursorRow_ - 1, cursorColumn_ - 1);
 }
 
 void TerminalDisplay::haltForever() {
@@ -345,13 +423,15 @@ void TerminalDisplay::bell() {
 }
 
 void TerminalDisplay::writeTerminal(const char* bytes) const {
-  std::size_t left = std::strlen(bytes);
-  while (left > 0) {
-    const auto n = ::write(outputFd_, bytes, left);
+  writeTerminal(std::string_view(bytes));
+}
+
+void TerminalDisplay::writeTerminal(std::string_view bytes) const {
+  while (!bytes.empty()) {
+    const auto n = ::write(outputFd_, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
-    bytes += n;
-    left -= static_cast<std::size_t>(n);
+    bytes.remove_prefix(static_cast<std::size_t>(n));
   }
 }
 

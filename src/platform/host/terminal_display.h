@@ -9,8 +9,11 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "platform/devices.h"
+#include "platform/host/cell_style.h"
+#include "platform/host/frame_bytes.h"
 #include "platform/host/mouse_pointer.h"
 #include "platform/video.h"
 
@@ -63,9 +66,17 @@ class TerminalDisplay final : public Display {
   short pairFor(int fore, int back);
   void placeCursor();
   void writeTerminal(const char* bytes) const;
+  void writeTerminal(std::string_view bytes) const;
   void printLeftOver() const;
   void printScreen() const;
   void giveBack();
+  // curses writes an update into memory between these two, and the update
+  // goes to the terminal in one write.
+  void beginFrame();
+  void endFrame();
+  // The attribute reset left out after the last update, when curses must
+  // find the terminal in its normal attributes again.
+  void restoreAttributes();
 
   const Console& console_;
   const MousePointer& pointer_;
@@ -84,6 +95,19 @@ class TerminalDisplay final : public Display {
   struct sigaction savedResizeAction_{};
 
   bool utf8_ = true;  // else the line-drawing set and ASCII
+  int frameFd_ = -1;     // a memory file the updates are collected in
+  int cursesFd_ = -1;    // the descriptor curses writes to
+  int terminalFd_ = -1;  // that descriptor's terminal while a frame is collected
+  // The last cell drawn carried colours only: leaving the reset out then
+  // keeps the terminal right, since curses sets both colours of every cell
+  // that follows.
+  bool lastCellPlain_ = false;
+  std::string resetLeftOut_;
+  ColorSettingFilter colorFilter_;
+  // The colours the last cell was drawn in: a blank's foreground does not
+  // show, so a blank keeps it and needs no change of colours.
+  TerminalStyle lastStyle_{};
+
   int colors_ = 0;
   std::array<short, 256> pairs_{};  // terminal fore * 16 + back -> pair, 0 = none yet
   short nextPair_ = 1;

@@ -31,7 +31,7 @@ std::optional<TypeAhead::Line> TypeAhead::takeLine() const {
       line.text += static_cast<char>(ch);
     }
   }
-  buffer_.write(image);
+  buffer_.take(image);
   return line;
 }
 
@@ -40,7 +40,7 @@ std::optional<std::uint8_t> TypeAhead::takeKey() const {
   if (image.empty()) return std::nullopt;
   const std::uint8_t ch = characterAt(image, image.head);
   image.head = advance(image.head);
-  buffer_.write(image);
+  buffer_.take(image);
   return ch;
 }
 
