@@ -13,6 +13,8 @@ namespace {
 void launchOfAPosition(benchmark::State& state) {
   platform::scripted::ScriptedPc machine;
   std::filesystem::create_directories(machine.drive('C') / "ORB");
+  // The launch enters the position's directory first.
+  std::filesystem::create_directories(machine.drive('C') / "WP");
   machine.files->changeDirectory("C:\\ORB");
   orb::Shell shell(machine.pc());
   shell.settings.installDirectory = shell.settings.runDirectory = shell.settings.dataDirectory = "C:\\ORB";

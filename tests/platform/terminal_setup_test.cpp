@@ -41,7 +41,8 @@ struct Sent {
 constexpr int REFUSED = 3;
 
 // In the child: a small screen of a frame, a bright white on blue letter,
-// the submenu mark and an accented letter, drawn once and given back.
+// the submenu mark and an accented letter, drawn once and given back, then
+// drawn again and given back showing the screen.
 [[noreturn]] void drawIn(int terminal, const Setup& setup) {
   for (const char* name : {"TERM", "LANG", "LC_ALL", "LC_CTYPE", "NO_COLOR"}) ::unsetenv(name);
   if (setup.term) ::setenv("TERM", setup.term, 1);
@@ -62,6 +63,10 @@ constexpr int REFUSED = 3;
     display.claim();
     display.present();
     display.release();
+    // DOS access gives the terminal back showing the screen: the same rules.
+    display.claim();
+    display.present();
+    display.releaseShowingScreen();
   } catch (const std::exception& e) {
     const std::string line = std::string(e.what()) + "\n";
     [[maybe_unused]] const auto n = ::write(terminal, line.data(), line.size());

@@ -46,9 +46,11 @@ constexpr const char* MOUSE_OFF = "\033[?1003l\033[?1006l";
 constexpr const char* TOO_SMALL = "Please enlarge the terminal to 80 x 25.";
 
 // The select-graphic-rendition sequence of a style, from the reset on.
-std::string sgrOf(const TerminalStyle& style) {
+std::string sgrOf(const TerminalStyle& style, int terminalColors) {
   auto color = [](int base, int n) { return std::to_string(n < 8 ? base + n : base + 60 + n - 8); };
-  std::string sgr = "\033[0;" + color(30, style.fore) + ";" + color(40, style.back);
+  // Without colours (none, or NO_COLOR) only the attributes are sent.
+  std::string sgr = "\033[0";
+  if (terminalColors >= 8) sgr += ";" + color(30, style.fore) + ";" + color(40, style.back);
   if (style.bold) sgr += ";1";
   if (style.blink) sgr += ";5";
   if (style.reverse) sgr += ";7";
@@ -474,9 +476,13 @@ void TerminalDisplay::printScreen() const {
     std::string shownSgr;
     for (int c = 1; c <= VideoMemory::COLUMNS; ++c) {
       const Cell cell = video.at(r, c);
-      const std::string sgr = sgrOf(styleOf(cell.colors, colors_));
+      const std::string sgr = sgrOf(styleOf(cell.colors, colors_), colors_);
       if (sgr != shownSgr) text += shownSgr = sgr;
-      cp437::appendUtf8(text, cp437::toUnicode(cell.ch));
+      if (utf8_) {
+        cp437::appendUtf8(text, cp437::toUnicode(cell.ch));
+      } else {
+        text += narrowGlyph(cell.ch).ascii;
+      }
     }
   }
   text += "\033[0m" + background;
