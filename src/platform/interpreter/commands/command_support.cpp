@@ -46,6 +46,25 @@ Arguments parseArguments(std::string_view tail, std::string_view allowedSwitches
   return out;
 }
 
+std::optional<Arguments> checkedArguments(Interpreter& in, std::string_view tail,
+                                          std::string_view allowedSwitches, std::size_t fewest,
+                                          std::size_t most) {
+  Arguments arguments = parseArguments(tail, allowedSwitches);
+  if (!arguments.badSwitch.empty()) {
+    in.writeLine("Invalid switch - " + arguments.badSwitch);
+    return std::nullopt;
+  }
+  if (arguments.names.size() < fewest) {
+    in.writeLine(message::REQUIRED_PARAMETER_MISSING);
+    return std::nullopt;
+  }
+  if (arguments.names.size() > most) {
+    in.writeLine("Too many parameters - " + arguments.names[most]);
+    return std::nullopt;
+  }
+  return arguments;
+}
+
 bool hasSwitch(const Arguments& arguments, char letter) {
   return arguments.switches.find(letter) != std::string::npos;
 }

@@ -38,6 +38,11 @@ struct Arguments {
 // Names and switches; a switch may follow a name directly ("*.TXT/W").
 Arguments parseArguments(std::string_view tail, std::string_view allowedSwitches);
 bool hasSwitch(const Arguments& arguments, char letter);
+// The same, with DOS's message for a wrong switch or too few or too many
+// names written; nullopt after a message.
+std::optional<Arguments> checkedArguments(Interpreter& in, std::string_view tail,
+                                          std::string_view allowedSwitches, std::size_t fewest,
+                                          std::size_t most);
 
 // 1,234,567
 std::string withSeparators(std::uintmax_t number);

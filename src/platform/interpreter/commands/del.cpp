@@ -10,19 +10,9 @@
 namespace platform::interpreter::commands {
 
 void del(Interpreter& in, std::string_view tail) {
-  const Arguments arguments = parseArguments(tail, "P");
-  if (!arguments.badSwitch.empty()) {
-    in.writeLine("Invalid switch - " + arguments.badSwitch);
-    return;
-  }
-  if (arguments.names.empty()) {
-    in.writeLine(message::REQUIRED_PARAMETER_MISSING);
-    return;
-  }
-  if (arguments.names.size() > 1) {
-    in.writeLine("Too many parameters - " + arguments.names[1]);
-    return;
-  }
+  const auto checked = checkedArguments(in, tail, "P", 1, 1);
+  if (!checked) return;
+  const Arguments& arguments = *checked;
   DosFiles& files = in.files();
   const std::string& name = arguments.names.front();
   if (deviceNamed(name)) {

@@ -108,15 +108,9 @@ SearchPattern patternOf(const DosFiles& files, const std::string& target) {
 }  // namespace
 
 void dir(Interpreter& in, std::string_view tail) {
-  const Arguments arguments = parseArguments(tail, "WP");
-  if (!arguments.badSwitch.empty()) {
-    in.writeLine("Invalid switch - " + arguments.badSwitch);
-    return;
-  }
-  if (arguments.names.size() > 1) {
-    in.writeLine("Too many parameters - " + arguments.names[1]);
-    return;
-  }
+  const auto checked = checkedArguments(in, tail, "WP", 0, 1);
+  if (!checked) return;
+  const Arguments& arguments = *checked;
   DosFiles& files = in.files();
   const SearchPattern pattern = patternOf(files, arguments.names.empty() ? "" : arguments.names[0]);
   DosFiles::DosPath directory;

@@ -15,20 +15,9 @@ std::string unquoted(std::string text) {
 
 // The one directory name MD and RD take; nothing after a message.
 std::optional<std::string> directoryName(Interpreter& in, std::string_view tail) {
-  const Arguments arguments = parseArguments(tail, "");
-  if (!arguments.badSwitch.empty()) {
-    in.writeLine("Invalid switch - " + arguments.badSwitch);
-    return std::nullopt;
-  }
-  if (arguments.names.empty()) {
-    in.writeLine(message::REQUIRED_PARAMETER_MISSING);
-    return std::nullopt;
-  }
-  if (arguments.names.size() > 1) {
-    in.writeLine("Too many parameters - " + arguments.names[1]);
-    return std::nullopt;
-  }
-  return arguments.names.front();
+  const auto arguments = checkedArguments(in, tail, "", 1, 1);
+  if (!arguments) return std::nullopt;
+  return arguments->names.front();
 }
 
 }  // namespace

@@ -9,19 +9,9 @@
 namespace platform::interpreter::commands {
 
 void ren(Interpreter& in, std::string_view tail) {
-  const Arguments arguments = parseArguments(tail, "");
-  if (!arguments.badSwitch.empty()) {
-    in.writeLine("Invalid switch - " + arguments.badSwitch);
-    return;
-  }
-  if (arguments.names.size() < 2) {
-    in.writeLine(message::REQUIRED_PARAMETER_MISSING);
-    return;
-  }
-  if (arguments.names.size() > 2) {
-    in.writeLine("Too many parameters - " + arguments.names[2]);
-    return;
-  }
+  const auto checked = checkedArguments(in, tail, "", 2, 2);
+  if (!checked) return;
+  const Arguments& arguments = *checked;
   const std::string& target = arguments.names[1];
   if (target.find_first_of("\\/:") != std::string::npos) {
     in.writeLine(message::INVALID_PARAMETER);

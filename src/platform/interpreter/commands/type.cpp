@@ -12,19 +12,9 @@ constexpr char END_OF_FILE = 0x1A;
 }  // namespace
 
 void type(Interpreter& in, std::string_view tail) {
-  const Arguments arguments = parseArguments(tail, "");
-  if (!arguments.badSwitch.empty()) {
-    in.writeLine("Invalid switch - " + arguments.badSwitch);
-    return;
-  }
-  if (arguments.names.empty()) {
-    in.writeLine(message::REQUIRED_PARAMETER_MISSING);
-    return;
-  }
-  if (arguments.names.size() > 1) {
-    in.writeLine("Too many parameters - " + arguments.names[1]);
-    return;
-  }
+  const auto checked = checkedArguments(in, tail, "", 1, 1);
+  if (!checked) return;
+  const Arguments& arguments = *checked;
   const std::string& name = arguments.names.front();
   if (const auto device = deviceNamed(name)) {
     if (device != DosDevice::CON) return;
