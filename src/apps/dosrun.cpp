@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cstdio>
 #include <filesystem>
 #include <exception>
@@ -78,10 +79,14 @@ int run(const CommandOptions& arguments) {
       arguments.child ? platform::host::readEnvironmentFile(machine.folder()) : platform::DosEnvironment{};
   const platform::KeyboardBufferFile keyboardBuffer(
       machine.file(platform::Machine::KEYBOARD_BUFFER_FILE));
+  // Whether the terminal shows UTF-8; the interpreter itself keeps the C
+  // character type, so that names change case byte by byte, as on DOS.
+  const bool unicodeTerminal = platform::host::useLocaleCharacters();
+  std::setlocale(LC_CTYPE, "C");
   platform::interpreter::TerminalIo io;
   platform::interpreter::Interpreter interpreter(
       machine, files, environment, keyboardBuffer, io,
-      {platform::host::currentExecutable(), &io.childTerminal()});
+      {platform::host::currentExecutable(), &io.childTerminal(), nullptr, nullptr, unicodeTerminal});
   if (arguments.command) {
     interpreter.runLine(*arguments.command);
     return 0;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "run_program.h"
 #include "tmux_session.h"
 
 namespace e2e {
@@ -183,6 +184,30 @@ TEST(DosrunBoot, ARealBootFileShowsOnlyDosMessages) {
   EXPECT_EQ(bad, 4u) << screen;
   for (const char* hostText : {"sh:", "not found", "alias"})
     EXPECT_EQ(screen.find(hostText), std::string::npos) << hostText << " on\n" << screen;
+}
+
+// TYPE and ECHO show the drawing characters of a DOS file as the locale
+// can: UTF-8 in a UTF-8 one, ASCII stand-ins in any other.
+TEST(DosrunLocale, TypeAndEchoSendOnlyWhatTheLocaleShows) {
+  ASSERT_TRUE(fs::exists(dosrunProgram())) << "set ORB_BUILD_DIR to the build folder";
+  struct Case {
+    const char* locale;
+    const char* shown;
+  };
+  for (const Case& c : {Case{"C", "+-+ cafe"}, Case{"POSIX", "+-+ cafe"},
+                        Case{"C.UTF-8", "\u250c\u2500\u2510 caf\u00e9"}}) {
+    SCOPED_TRACE(c.locale);
+    TestMachineFolder machine;
+    std::ofstream(machine.folder() / "C" / "BOX.TXT") << "\xDA\xC4\xBF caf\x82\r\n";
+    std::ofstream(machine.folder() / "C" / "AUTOEXEC.BAT")
+        << "@echo off\r\ntype BOX.TXT\r\necho \xDA\xC4\xBF caf\x82\r\n";
+    const std::string locale = std::string("LC_ALL=") + c.locale;
+    const Ran ran = runProgram({"env", locale, "LANG=" + std::string(c.locale), dosrunProgram().string(),
+                                "--machine", machine.folder().string()});
+    EXPECT_EQ(ran.status, 0) << ran.output;
+    const std::string twice = std::string(c.shown) + "\r\n" + c.shown + "\n";
+    EXPECT_NE(ran.output.find(twice), std::string::npos) << ran.output;
+  }
 }
 
 }  // namespace

@@ -291,6 +291,14 @@ TEST(PromptCommands, DirPausesAfterEachScreenfulUnderP) {
   EXPECT_EQ(machine.run({"dir"}).find("Press any key", before), std::string::npos);
 }
 
+TEST(PromptCommands, ShowsCodePage437InAsciiOnATerminalWithoutUnicode) {
+  TestMachine machine;
+  machine.unicodeTerminal = false;
+  machine.file("C:\\E.TXT", "caf\x82" " \xC9\xCD\xBB\n");
+  const std::string shown = machine.run({"type e.txt", "echo \xDA\xC4\xBF"});
+  EXPECT_EQ(shown, "C:\\>type e.txt\ncafe +=+\r\n\nC:\\>echo \xDA\xC4\xBF\n+-+\n\nC:\\>");
+}
+
 TEST(PromptCommands, EchoToThePrinterReachesIt) {
   TestMachine machine;
   machine.run({"echo printed> prn", "echo more >lpt1"});

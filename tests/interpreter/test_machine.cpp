@@ -115,7 +115,8 @@ platform::interpreter::Interpreter& TestMachine::interpreter() {
   if (!interpreter_) {
     interpreter_ = std::make_unique<platform::interpreter::Interpreter>(
         *pc.machine, *pc.files, pc.environment, *pc.keyboardBuffer, io,
-        platform::interpreter::InterpreterOptions{builtInterpreter(), nullptr, &pc.clock, &pc.printer});
+        platform::interpreter::InterpreterOptions{builtInterpreter(), nullptr, &pc.clock, &pc.printer,
+                                                 unicodeTerminal});
   }
   return *interpreter_;
 }

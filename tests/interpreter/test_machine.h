@@ -65,6 +65,8 @@ class TestMachine {
 
   platform::scripted::ScriptedPc pc;
   RecordingIo io;
+  // Set before the interpreter is first used.
+  bool unicodeTerminal = true;
 
  private:
   std::unique_ptr<platform::interpreter::Interpreter> interpreter_;

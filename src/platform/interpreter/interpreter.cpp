@@ -5,6 +5,7 @@
 #include "platform/cp437.h"
 #include "platform/dos_error.h"
 #include "platform/host/host_devices.h"
+#include "platform/host/narrow_glyph.h"
 #include "platform/interpreter/command_table.h"
 
 namespace platform::interpreter {
@@ -26,15 +27,17 @@ std::string labelName(std::string_view text) {
 
 // Bytes of code page 437 as the terminal shows them; control characters
 // (line ends, tabs, escape sequences) pass as they are.
-std::string shownOnTerminal(std::string_view bytes) {
+std::string shownOnTerminal(std::string_view bytes, bool unicodeTerminal) {
   std::string out;
   out.reserve(bytes.size());
   for (char c : bytes) {
     const auto byte = static_cast<std::uint8_t>(c);
     if (byte < 128) {
       out += c;
-    } else {
+    } else if (unicodeTerminal) {
       cp437::appendUtf8(out, cp437::toUnicode(byte));
+    } else {
+      out += host::narrowGlyph(byte).ascii;
     }
   }
   return out;
@@ -145,7 +148,7 @@ void Interpreter::writeDosText(std::string_view bytes) {
   if (capture_) {
     capture_->append(bytes);
   } else {
-    io_.write(shownOnTerminal(bytes));
+    io_.write(shownOnTerminal(bytes, options_.unicodeTerminal));
   }
 }
 

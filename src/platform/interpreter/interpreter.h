@@ -54,6 +54,9 @@ struct InterpreterOptions {
   // and the machine's printer when not given.
   Clock* clock = nullptr;
   Printer* printer = nullptr;
+  // The terminal shows UTF-8; else ECHO and TYPE show each character by its
+  // ASCII stand-in, as the screen does in such a locale.
+  bool unicodeTerminal = true;
 };
 
 enum class CriticalAnswer { ABORT, RETRY, FAIL };
