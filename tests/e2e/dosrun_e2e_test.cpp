@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "run_program.h"
@@ -109,6 +110,21 @@ TEST_F(DosrunInTerminal, KeepsTheTerminalWorkingAroundChildren) {
   ASSERT_TRUE(session_->waitForLastLine("C:\\>"));
   session_->resize(100, 30);
   command("C:\\>", "echo resized", "resized");
+}
+
+// Keys typed while a command runs wait, and show after the next prompt, in
+// the order typed; a screen cleared meanwhile does not lose them.
+TEST_F(DosrunInTerminal, ShowsLinesTypedAheadAfterTheirPrompts) {
+  ASSERT_TRUE(session_->waitForLastLine("C:\\>")) << session_->screen();
+  session_->type("cls\recho first\rver\r");
+  ASSERT_TRUE(session_->waitUntil([](const std::string& screen) {
+    return hasLine(screen, "DOS Version 6.22") && lastLine(screen) == "C:\\>";
+  })) << session_->screen();
+  std::string top;
+  std::istringstream rows(session_->screen());
+  std::string row;
+  for (int i = 0; i < 8 && std::getline(rows, row); ++i) top += row + "\n";
+  EXPECT_EQ(top, "C:\\>echo first\nfirst\n\nC:\\>ver\n\nDOS Version 6.22\n\nC:\\>\n");
 }
 
 TEST_F(DosrunInTerminal, ComspecStartsAChildThatExitReturnsFrom) {

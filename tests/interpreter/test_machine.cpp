@@ -15,12 +15,13 @@ namespace fs = std::filesystem;
 
 namespace interpreter_test {
 
-platform::interpreter::LineInput RecordingIo::readLine() {
+platform::interpreter::LineInput RecordingIo::readLine(std::string_view typed) {
+  output += typed;
   if (lines.empty()) return {platform::interpreter::LineInput::Kind::END, {}};
   std::string line = lines.front();
   lines.pop_front();
   output += line + "\n";
-  return {platform::interpreter::LineInput::Kind::LINE, line};
+  return {platform::interpreter::LineInput::Kind::LINE, std::string(typed) + line};
 }
 
 std::optional<std::uint8_t> RecordingIo::readKey() {

@@ -24,7 +24,7 @@ class RecordingIo final : public platform::interpreter::InterpreterIo {
  public:
   void write(std::string_view text) override { output += text; }
   void clearScreen() override { output += "<CLS>"; }
-  platform::interpreter::LineInput readLine() override;
+  platform::interpreter::LineInput readLine(std::string_view typed) override;
   std::optional<std::uint8_t> readKey() override;
   bool takeInterrupt() override {
     if (interrupts == 0) return false;

@@ -22,6 +22,7 @@ class TerminalState {
 
   bool isTerminal() const { return settings_.has_value(); }
   int fd() const { return fd_; }
+  const std::optional<termios>& settings() const { return settings_; }
   void apply() const;
 
  private:

@@ -189,13 +189,15 @@ std::optional<std::string> Interpreter::readLine() {
   }
   std::string typed;
   if (auto waiting = typeAhead_.takeLine()) {
-    io_.write(waiting->text + (waiting->complete ? "\n" : ""));
-    if (waiting->complete) return waiting->text;
+    if (waiting->complete) {
+      io_.write(waiting->text + "\n");
+      return waiting->text;
+    }
     typed = waiting->text;  // the rest comes from the terminal
   }
-  const LineInput input = io_.readLine();
+  const LineInput input = io_.readLine(typed);
   if (input.kind == LineInput::Kind::END) return typed.empty() ? std::nullopt : std::optional(typed);
-  return typed + input.text;
+  return input.text;
 }
 
 void Interpreter::call(std::string_view text) {
@@ -312,7 +314,7 @@ void Interpreter::runBatchFiles() {
     }
     // Ctrl-C between lines asks, as DOS does; programs take their own.
     if (io_.takeInterrupt()) {
-      askTerminateBatch(false);  // the terminal showed the ^C itself
+      askTerminateBatch(true);  // the terminal does not echo it
       continue;
     }
     const std::string line = file.lines[file.next++];

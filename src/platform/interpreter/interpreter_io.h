@@ -21,9 +21,10 @@ class InterpreterIo {
   virtual ~InterpreterIo() = default;
   virtual void write(std::string_view text) = 0;
   virtual void clearScreen() = 0;
-  // One line typed at the prompt; CANCELLED for Ctrl-C, END when the input
-  // has ended.
-  virtual LineInput readLine() = 0;
+  // One line typed at the prompt, starting with the keys `typed` (taken from
+  // the type-ahead buffer), shown as if typed now; CANCELLED for Ctrl-C, END
+  // when the input has ended.
+  virtual LineInput readLine(std::string_view typed) = 0;
   // One key, not echoed; nothing when the input has ended.
   virtual std::optional<std::uint8_t> readKey() = 0;
   // Whether Ctrl-C was pressed since the last question (between batch lines).

@@ -7,21 +7,20 @@ void runPromptLoop(Interpreter& interpreter, InterpreterIo& io) {
     interpreter.showPrompt();
     std::string typed;
     if (auto waiting = interpreter.typeAhead().takeLine()) {
-      io.write(waiting->text);
       if (waiting->complete) {
-        io.write("\n");
+        io.write(waiting->text + "\n");
         interpreter.runLine(waiting->text);
         continue;
       }
       typed = waiting->text;  // the rest comes from the terminal
     }
-    const LineInput input = io.readLine();
+    const LineInput input = io.readLine(typed);
     if (input.kind == LineInput::Kind::END) {
       if (!typed.empty()) interpreter.runLine(typed);
       return;
     }
     if (input.kind == LineInput::Kind::CANCELLED) continue;
-    interpreter.runLine(typed + input.text);
+    interpreter.runLine(input.text);
   }
 }
 

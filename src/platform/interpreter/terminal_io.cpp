@@ -1,16 +1,61 @@
 #include "platform/interpreter/terminal_io.h"
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/signalfd.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "platform/interpreter/line_editor.h"
+
 namespace platform::interpreter {
 namespace {
 
 constexpr std::uint8_t ESC = 27;
+// How long after an Esc the rest of a key's sequence may come.
+constexpr int ESCAPE_WAIT_MS = 50;
+
+// What a signal that ends us needs to give the terminal back; a handler
+// reaches nothing else. Set before the handlers are installed.
+struct TerminalToRestore {
+  termios settings{};
+  bool known = false;
+  pid_t group = 0;  // the foreground group to hand back, 0 for none
+};
+TerminalToRestore restoreOnSignal;
+
+void restoreAndEnd(int signal) {
+  if (restoreOnSignal.known) ::tcsetattr(STDIN_FILENO, TCSADRAIN, &restoreOnSignal.settings);
+  if (restoreOnSignal.group > 0) ::tcsetpgrp(STDIN_FILENO, restoreOnSignal.group);
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
+// Where the cursor stands on its row after the text.
+std::size_t columnAfter(std::size_t column, std::string_view text) {
+  bool inSequence = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (inSequence) {
+      if (byte >= 0x40 && byte <= 0x7E && text[i - 1] != '\x1b') inSequence = false;
+      continue;
+    }
+    if (byte == '\n' || byte == '\r') {
+      column = 0;
+    } else if (byte == '\b') {
+      if (column > 0) --column;
+    } else if (byte == '\t') {
+      column += 8 - column % 8;
+    } else if (byte == ESC) {
+      inSequence = true;
+    } else if (byte >= 32 && (byte & 0xC0) != 0x80) {
+      ++column;
+    }
+  }
+  return column;
+}
 
 // A terminal left raw by a program that ended badly cannot take a line:
 // give it back line editing, echo and the keyboard signals.
@@ -57,15 +102,29 @@ TerminalIo::TerminalIo()
   ::sigaction(SIGTSTP, &ignore, &oldStop_);
   ::sigaction(SIGTTOU, &ignore, &oldTtou_);
   if (inputIsTerminal_) {
-    termios settings{};
-    if (::tcgetattr(STDIN_FILENO, &settings) == 0) {
-      settings.c_cc[VSUSP] = _POSIX_VDISABLE;
-      ::tcsetattr(STDIN_FILENO, TCSADRAIN, &settings);
-    }
     const pid_t group = ::getpgrp();
     if (::tcgetpgrp(STDIN_FILENO) == group && ::getpid() != group && ::setpgid(0, 0) == 0) {
       startedGroup_ = group;
       ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
+    }
+    if (found_.settings()) {
+      restoreOnSignal = {*found_.settings(), true, startedGroup_};
+      struct sigaction restore {};
+      restore.sa_handler = restoreAndEnd;
+      sigemptyset(&restore.sa_mask);
+      ::sigaction(SIGTERM, &restore, &oldTerm_);
+      ::sigaction(SIGHUP, &restore, &oldHup_);
+      termios settings{};
+      if (::tcgetattr(STDIN_FILENO, &settings) != 0) settings = *found_.settings();
+      settings.c_cc[VSUSP] = _POSIX_VDISABLE;
+      editing_ = outputIsTerminal_;
+      if (editing_) {
+        // Keys wait unechoed until a line is read; the line editor shows them.
+        settings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+        settings.c_cc[VMIN] = 1;
+        settings.c_cc[VTIME] = 0;
+      }
+      ::tcsetattr(STDIN_FILENO, TCSADRAIN, &settings);
     }
   }
 }
@@ -77,13 +136,28 @@ TerminalIo::~TerminalIo() {
   ::sigaction(SIGQUIT, &oldQuit_, nullptr);
   ::sigaction(SIGTSTP, &oldStop_, nullptr);
   ::sigaction(SIGTTOU, &oldTtou_, nullptr);
+  if (restoreOnSignal.known) {
+    ::sigaction(SIGTERM, &oldTerm_, nullptr);
+    ::sigaction(SIGHUP, &oldHup_, nullptr);
+    restoreOnSignal = {};
+  }
   ::sigprocmask(SIG_SETMASK, &oldMask_, nullptr);
 }
 
-void TerminalIo::write(std::string_view text) { writeAll(STDOUT_FILENO, text); }
+void TerminalIo::write(std::string_view text) {
+  writeAll(STDOUT_FILENO, text);
+  column_ = columnAfter(column_, text);
+}
 
 void TerminalIo::clearScreen() {
   if (outputIsTerminal_) write("\x1b[H\x1b[2J");
+  column_ = 0;
+}
+
+std::size_t TerminalIo::screenWidth() const {
+  winsize size{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+  return 80;
 }
 
 void TerminalIo::readMore() {
@@ -96,21 +170,71 @@ void TerminalIo::readMore() {
   }
 }
 
-LineInput TerminalIo::readLine() {
+LineInput TerminalIo::readLine(std::string_view typed) {
+  return editing_ ? editLine(typed) : readPlainLine(typed);
+}
+
+LineInput TerminalIo::editLine(std::string_view typed) {
+  LineEditor editor(column_, screenWidth());
+  std::string shown;
+  for (const char byte : typed) shown += editor.feed(byte);
+  for (;;) {
+    std::size_t taken = 0;
+    while (taken < pending_.size() && editor.state() == LineEditor::State::EDITING)
+      shown += editor.feed(pending_[taken++]);
+    pending_.erase(0, taken);
+    write(shown);
+    shown.clear();
+    switch (editor.state()) {
+      case LineEditor::State::ENTERED: return {LineInput::Kind::LINE, editor.line()};
+      case LineEditor::State::CANCELLED: return {LineInput::Kind::CANCELLED, {}};
+      case LineEditor::State::ENDED:
+        write("\n");
+        return {LineInput::Kind::END, {}};
+      case LineEditor::State::EDITING: break;
+    }
+    if (ended_) {
+      write("\n");
+      if (!editor.line().empty()) return {LineInput::Kind::LINE, editor.line()};
+      return {LineInput::Kind::END, {}};
+    }
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {interruptFd_, POLLIN, 0}};
+    const int ready = ::poll(fds, 2, editor.escapeWaiting() ? ESCAPE_WAIT_MS : -1);
+    if (ready < 0) {
+      if (errno != EINTR) ended_ = true;
+      continue;
+    }
+    if (ready == 0) {
+      shown += editor.escapeAlone();
+      continue;
+    }
+    if (fds[1].revents & POLLIN) {
+      signalfd_siginfo info{};
+      while (::read(interruptFd_, &info, sizeof info) > 0) {
+      }
+      pending_.clear();
+      write("^C\n");
+      return {LineInput::Kind::CANCELLED, {}};
+    }
+    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) readMore();
+  }
+}
+
+LineInput TerminalIo::readPlainLine(std::string_view typed) {
+  write(typed);
   for (;;) {
     if (const auto end = pending_.find('\n'); end != std::string::npos) {
       std::string line = pending_.substr(0, end);
       pending_.erase(0, end + 1);
       if (!line.empty() && line.back() == '\r') line.pop_back();
-      return {LineInput::Kind::LINE, std::move(line)};
+      return {LineInput::Kind::LINE, std::string(typed) + line};
     }
     if (ended_) {
-      if (!pending_.empty()) {
-        std::string line = std::move(pending_);
+      if (!pending_.empty() || !typed.empty()) {
+        std::string line = std::string(typed) + pending_;
         pending_.clear();
         return {LineInput::Kind::LINE, std::move(line)};
       }
-      if (inputIsTerminal_ && outputIsTerminal_) write("\n");
       return {LineInput::Kind::END, {}};
     }
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {interruptFd_, POLLIN, 0}};

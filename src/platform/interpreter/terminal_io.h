@@ -1,12 +1,15 @@
-// The interpreter's terminal: line input in cooked mode, one raw key for
-// PAUSE, Ctrl-C cancelling the line at the prompt. The interpreter runs in a
+// The interpreter's terminal: lines edited here with the terminal's echo off
+// (so keys typed while a command runs wait and show after the next prompt),
+// one raw key for PAUSE, Ctrl-C cancelling the line at the prompt. Input
+// that is no terminal is read line by line. The interpreter runs in a
 // process group of its own in the foreground, so the keyboard's signals do
 // not reach what started it. The terminal is put back as it was found when
-// this ends.
+// this ends, and when a signal that ends us arrives.
 #pragma once
 
 #include <signal.h>
 
+#include <cstddef>
 #include <string>
 
 #include "platform/host/process.h"
@@ -23,7 +26,7 @@ class TerminalIo final : public InterpreterIo {
 
   void write(std::string_view text) override;
   void clearScreen() override;
-  LineInput readLine() override;
+  LineInput readLine(std::string_view typed) override;
   std::optional<std::uint8_t> readKey() override;
   bool takeInterrupt() override;
 
@@ -33,17 +36,25 @@ class TerminalIo final : public InterpreterIo {
  private:
   std::optional<std::uint8_t> takePending();
   void readMore();
+  LineInput editLine(std::string_view typed);
+  LineInput readPlainLine(std::string_view typed);
+  std::size_t screenWidth() const;
 
   host::TerminalState found_;
   host::TerminalState working_;
   bool inputIsTerminal_;
   bool outputIsTerminal_;
+  // Lines are edited here (echo off) only when both ends are the terminal.
+  bool editing_ = false;
+  std::size_t column_ = 0;  // where the cursor is on its row, as far as we wrote
   // Ctrl-C at the prompt arrives here, not as a signal.
   int interruptFd_ = -1;
   sigset_t oldMask_{};
   struct sigaction oldQuit_ {};
   struct sigaction oldStop_ {};
   struct sigaction oldTtou_ {};
+  struct sigaction oldTerm_ {};
+  struct sigaction oldHup_ {};
   // The process group that held the terminal when we took a group of our
   // own; 0 when we did not.
   pid_t startedGroup_ = 0;
