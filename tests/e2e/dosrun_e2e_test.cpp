@@ -2,6 +2,7 @@
 // programs, Ctrl-C, a terminal left raw by a child, a resize, COMSPEC and
 // EXIT, as a person at the keyboard would see them.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 
 #include <cstdlib>
@@ -174,6 +175,32 @@ TEST(DosrunJobControl, CtrlCAndCtrlZReachOnlyTheProgram) {
   session.type("exit");
   session.press("Enter");
   EXPECT_TRUE(session.waitForLine("starter went on")) << session.screen();
+}
+
+// The interpreter reads its keys with the terminal's echo off; ended by a
+// signal at its prompt, it gives the terminal back with line editing and echo.
+TEST(DosrunSignal, TerminationAtThePromptGivesTheTerminalBack) {
+  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  ASSERT_TRUE(fs::exists(dosrunProgram())) << "set ORB_BUILD_DIR to the build folder";
+  TestMachineFolder machine;
+  const fs::path pidFile = machine.folder() / "dosrun.pid";
+  TmuxSession session({"/bin/sh", "-c",
+                       "\"$0\" --machine \"$1\"; stty -a | tr ' ;' '\\n\\n' | "
+                       "grep -x -e icanon -e -icanon -e echo -e -echo | tr '\\n' ' '; echo; sleep 60",
+                       dosrunProgram().string(), machine.folder().string()});
+  ASSERT_TRUE(session.waitForLine("machine booted")) << session.screen();
+  ASSERT_TRUE(session.waitForLastLine("C:\\>")) << session.screen();
+  // The host shell's parent is the interpreter.
+  session.type("printf '%s\\n' $PPID > " + pidFile.string());
+  session.press("Enter");
+  ASSERT_TRUE(session.waitUntil([&](const std::string& screen) {
+    return fs::exists(pidFile) && fs::file_size(pidFile) > 0 && lastLine(screen) == "C:\\>";
+  })) << session.screen();
+  pid_t pid = 0;
+  std::ifstream(pidFile) >> pid;
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(::kill(pid, SIGTERM), 0);
+  EXPECT_TRUE(session.waitForLine("icanon echo")) << session.screen();
 }
 
 // A boot file as people have them: drivers that are not there, DOS words
