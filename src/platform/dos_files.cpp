@@ -5,6 +5,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -91,12 +92,14 @@ void DosFiles::checkWritable(char drive, const std::string& name) const {
 }
 
 fs::path DosFiles::driveRoot(char letter) const {
+  fs::path root = machineFolder_ / std::string(1, letter);
+  // One look for a drive that is there; only a missing one needs the second,
+  // which tells a missing drive from a link whose target is gone.
+  struct stat st {};
+  if (::stat(root.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return root;
   const std::string name = std::string(1, letter) + ":";
   if (!driveExists(letter)) throw DosError(err::PATH_NOT_FOUND, name);
-  const fs::path root = machineFolder_ / std::string(1, letter);
-  std::error_code ec;
-  if (!fs::is_directory(root, ec)) throw DosError(err::DISK_NOT_READY, name);
-  return root;
+  throw DosError(err::DISK_NOT_READY, name);
 }
 
 DosFiles::DosPath DosFiles::absolute(std::string_view dosPath) const {
@@ -144,6 +147,13 @@ fs::path DosFiles::mapExisting(const DosPath& path, bool lastMayBeMissing,
       host /= part;
       continue;
     }
+    // DOS names are mostly upper case on the disk too: one more look before
+    // the folder is read through.
+    if (const std::string upperPart = upper(part);
+        upperPart != part && fs::exists(fs::symlink_status(host / upperPart, ec))) {
+      host /= upperPart;
+      continue;
+    }
     bool found = false;
     for (fs::directory_iterator it(host, ec), end; !ec && it != end; it.increment(ec)) {
       const std::string entry = it->path().filename().string();
@@ -174,10 +184,17 @@ fs::path DosFiles::hostPath(std::string_view dosPath) const {
 std::string DosFiles::dosPathOf(const fs::path& hostPath) const {
   std::error_code ec;
   const fs::path target = fs::weakly_canonical(hostPath, ec);
+  // The drives are the one-letter entries of the machine folder: read once
+  // rather than asked for letter by letter.
+  std::string letters;
+  for (fs::directory_iterator it(machineFolder_, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string entry = it->path().filename().string();
+    if (entry.size() == 1 && entry[0] >= 'A' && entry[0] <= 'Z') letters += entry[0];
+  }
+  std::sort(letters.begin(), letters.end());
   std::string best;
   std::size_t bestDepth = 0;
-  for (char letter = 'A'; letter <= 'Z'; ++letter) {
-    if (!driveExists(letter)) continue;
+  for (char letter : letters) {
     std::error_code rootError;
     const fs::path root = fs::canonical(machineFolder_ / std::string(1, letter), rootError);
     if (rootError) continue;

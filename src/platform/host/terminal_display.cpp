@@ -95,8 +95,12 @@ TerminalDisplay::~TerminalDisplay() {
 
 void TerminalDisplay::claim() {
   if (claimed_) return;
-  // Anything drawn for a terminal without cursor placement is garbage.
-  if (auto problem = terminalProblem()) throw std::runtime_error(*problem);
+  // Anything drawn for a terminal without cursor placement is garbage. The
+  // terminal type cannot change while the program runs: once is enough.
+  if (!terminalChecked_) {
+    if (auto problem = terminalProblem()) throw std::runtime_error(*problem);
+    terminalChecked_ = true;
+  }
   termiosSaved_ = ::tcgetattr(inputFd_, &savedTermios_) == 0;
   struct sigaction action{};
   action.sa_handler = onResize;

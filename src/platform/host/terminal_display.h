@@ -87,6 +87,7 @@ class TerminalDisplay final : public Display {
   std::array<int, 2> resizePipe_{-1, -1};
 
   bool claimed_ = false;
+  bool terminalChecked_ = false;
   screen* screen_ = nullptr;  // null while unclaimed, or when no terminal description fits
   std::FILE* in_ = nullptr;
   std::FILE* out_ = nullptr;
