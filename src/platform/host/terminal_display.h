@@ -59,10 +59,17 @@ class TerminalDisplay final : public Display {
 
   void openScreen();
   void closeScreen();
+  void leaveSetUpState();
   bool takeResize();
   void showTooSmall();
   void drawCells();
-  void drawCell(int row, int column, const Cell& cell);
+  // The cell as curses draws it: its character, attributes and pair.
+  struct CursesLook {
+    wchar_t ch = L' ';
+    unsigned long attributes = 0;
+    short pair = 0;
+  };
+  CursesLook lookOf(const Cell& cell);
   short pairFor(int fore, int back);
   void placeCursor();
   void writeTerminal(const char* bytes) const;
