@@ -95,12 +95,6 @@ TerminalDisplay::~TerminalDisplay() {
 
 void TerminalDisplay::claim() {
   if (claimed_) return;
-  // Anything drawn for a terminal without cursor placement is garbage. The
-  // terminal type cannot change while the program runs: once is enough.
-  if (!terminalChecked_) {
-    if (auto problem = terminalProblem()) throw std::runtime_error(*problem);
-    terminalChecked_ = true;
-  }
   termiosSaved_ = ::tcgetattr(inputFd_, &savedTermios_) == 0;
   struct sigaction action{};
   action.sa_handler = onResize;
@@ -144,12 +138,25 @@ void TerminalDisplay::openScreen() {
   screen_ = newterm(nullptr, out_, in_);
   if (!screen_) {
     closeScreen();
+    if (auto problem = terminalProblem()) throw std::runtime_error(*problem);
     const char* type = std::getenv("TERM");
     throw std::runtime_error(std::string("the terminal type '") + (type ? type : "") +
                              "' cannot be set up");
   }
   set_term(screen_);
   cursesFd_ = fileno(out_);
+  // Anything drawn for a terminal without cursor placement is garbage. The
+  // description curses has just read tells; the terminal type cannot change
+  // while the program runs, so once is enough.
+  if (!terminalChecked_) {
+    const char* placement = tigetstr("cup");
+    if (!placement || placement == reinterpret_cast<char*>(-1) || !*placement) {
+      abandonScreen();
+      const auto problem = terminalProblem();
+      throw std::runtime_error(problem.value_or("the terminal cannot place the cursor"));
+    }
+    terminalChecked_ = true;
+  }
   raw();
   noecho();
   nonl();
@@ -205,6 +212,27 @@ void TerminalDisplay::leaveSetUpState() {
   ::dup3(terminalFd_, cursesFd_, O_CLOEXEC);
   ::close(terminalFd_);
   terminalFd_ = -1;
+}
+
+void TerminalDisplay::abandonScreen() {
+  // Nothing has reached the terminal yet, and nothing is to: what curses
+  // holds for it goes into the memory file and is dropped, and the modes it
+  // set are put back by hand.
+  if (frameFd_ >= 0) beginFrame();
+  endwin();
+  if (terminalFd_ >= 0) {
+    ::dup3(terminalFd_, cursesFd_, O_CLOEXEC);
+    ::close(terminalFd_);
+    terminalFd_ = -1;
+    if (::ftruncate(frameFd_, 0) != 0 || ::lseek(frameFd_, 0, SEEK_SET) != 0) {
+      ::close(frameFd_);
+      frameFd_ = -1;
+    }
+  }
+  delscreen(screen_);
+  screen_ = nullptr;
+  closeScreen();
+  if (termiosSaved_) ::tcsetattr(inputFd_, TCSADRAIN, &savedTermios_);
 }
 
 void TerminalDisplay::closeScreen() {

@@ -60,6 +60,8 @@ class TerminalDisplay final : public Display {
   void openScreen();
   void closeScreen();
   void leaveSetUpState();
+  // Takes back a screen that has sent nothing to the terminal.
+  void abandonScreen();
   bool takeResize();
   void showTooSmall();
   void drawCells();
