@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "platform/dos_error.h"
 
@@ -73,7 +74,8 @@ std::string DosFiles::DosPath::text() const {
 DosFiles::DosFiles(const Machine& machine)
     : machineFolder_(machine.folder()), writeProtected_(machine.hardware().writeProtected) {
   std::error_code ec;
-  const std::string here = dosPathOf(fs::current_path(ec));
+  // The working directory comes resolved from the system.
+  const std::string here = dosPathOfCanonical(fs::current_path(ec));
   if (here.empty()) return;
   currentDrive_ = here[0];
   // "C:\ORB" keeps "\ORB"; the root "C:\" keeps "".
@@ -183,20 +185,38 @@ fs::path DosFiles::hostPath(std::string_view dosPath) const {
 
 std::string DosFiles::dosPathOf(const fs::path& hostPath) const {
   std::error_code ec;
-  const fs::path target = fs::weakly_canonical(hostPath, ec);
+  return dosPathOfCanonical(fs::weakly_canonical(hostPath, ec));
+}
+
+std::string DosFiles::dosPathOfCanonical(const fs::path& target) const {
   // The drives are the one-letter entries of the machine folder: read once
-  // rather than asked for letter by letter.
-  std::string letters;
+  // rather than asked for letter by letter. A drive that is a folder there
+  // lies where the machine folder does; only a link needs resolving.
+  struct Drive {
+    char letter;
+    bool link;
+  };
+  std::vector<Drive> drives;
+  std::error_code ec;
   for (fs::directory_iterator it(machineFolder_, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string entry = it->path().filename().string();
-    if (entry.size() == 1 && entry[0] >= 'A' && entry[0] <= 'Z') letters += entry[0];
+    std::error_code typeError;
+    if (entry.size() == 1 && entry[0] >= 'A' && entry[0] <= 'Z')
+      drives.push_back({entry[0], it->is_symlink(typeError) || typeError});
   }
-  std::sort(letters.begin(), letters.end());
+  std::sort(drives.begin(), drives.end(), [](Drive a, Drive b) { return a.letter < b.letter; });
+  std::optional<fs::path> machine;
   std::string best;
   std::size_t bestDepth = 0;
-  for (char letter : letters) {
+  for (const Drive& drive : drives) {
     std::error_code rootError;
-    const fs::path root = fs::canonical(machineFolder_ / std::string(1, letter), rootError);
+    fs::path root;
+    if (drive.link) {
+      root = fs::canonical(machineFolder_ / std::string(1, drive.letter), rootError);
+    } else {
+      if (!machine) machine = fs::canonical(machineFolder_, rootError);
+      root = *machine / std::string(1, drive.letter);
+    }
     if (rootError) continue;
     auto rel = target.lexically_relative(root);
     if (rel.empty() || *rel.begin() == "..") continue;
@@ -204,7 +224,7 @@ std::string DosFiles::dosPathOf(const fs::path& hostPath) const {
     if (depth <= bestDepth) continue;
     bestDepth = depth;
     DosPath path;
-    path.drive = letter;
+    path.drive = drive.letter;
     for (const auto& part : rel)
       if (part != ".") path.components.push_back(upper(part.string()));
     best = path.text();

@@ -107,6 +107,8 @@ class DosFiles {
 
  private:
   std::filesystem::path driveRoot(char letter) const;  // throws 76 / 71
+  // dosPathOf for a path without links, "." or "..".
+  std::string dosPathOfCanonical(const std::filesystem::path& target) const;
   std::filesystem::path mapExisting(const DosPath& path, bool lastMayBeMissing,
                                     const std::string& name) const;
 

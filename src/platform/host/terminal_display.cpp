@@ -194,7 +194,7 @@ void TerminalDisplay::leaveSetUpState() {
   if (frameFd_ >= 0 && cursesFd_ >= 0) beginFrame();
   if (terminalFd_ >= 0) {
     endwin();
-    if (::ftruncate(frameFd_, 0) != 0 || ::lseek(frameFd_, 0, SEEK_SET) != 0) {
+    if (::lseek(frameFd_, 0, SEEK_SET) != 0) {
       // The bytes to drop cannot be dropped: the memory file goes with
       // them, and updates go straight to the terminal from now on.
       ::dup3(terminalFd_, cursesFd_, O_CLOEXEC);
@@ -224,7 +224,7 @@ void TerminalDisplay::abandonScreen() {
     ::dup3(terminalFd_, cursesFd_, O_CLOEXEC);
     ::close(terminalFd_);
     terminalFd_ = -1;
-    if (::ftruncate(frameFd_, 0) != 0 || ::lseek(frameFd_, 0, SEEK_SET) != 0) {
+    if (::lseek(frameFd_, 0, SEEK_SET) != 0) {
       ::close(frameFd_);
       frameFd_ = -1;
     }
@@ -326,7 +326,9 @@ void TerminalDisplay::beginFrame() {
 
 void TerminalDisplay::endFrame() {
   if (terminalFd_ < 0) return;
-  // The descriptor shares its offset with the memory file.
+  // The descriptor shares its offset with the memory file. The frame is what
+  // lies before it: the file is only rewound, never cut, and what lies past
+  // the offset is an earlier frame's.
   const off_t size = ::lseek(frameFd_, 0, SEEK_CUR);
   ::dup3(terminalFd_, cursesFd_, O_CLOEXEC);
   ::close(terminalFd_);
@@ -341,7 +343,7 @@ void TerminalDisplay::endFrame() {
     done += static_cast<std::size_t>(n);
   }
   frame.resize(done);
-  if (::ftruncate(frameFd_, 0) != 0 || ::lseek(frameFd_, 0, SEEK_SET) != 0) {
+  if (::lseek(frameFd_, 0, SEEK_SET) != 0) {
     ::close(frameFd_);
     frameFd_ = -1;  // updates go straight to the terminal from now on
   }
