@@ -93,15 +93,20 @@ void DosFiles::checkWritable(char drive, const std::string& name) const {
   if (writeProtected_.find(drive) != std::string::npos) throw DosError(err::PERMISSION_DENIED, name);
 }
 
-fs::path DosFiles::driveRoot(char letter) const {
-  fs::path root = machineFolder_ / std::string(1, letter);
+int DosFiles::findDriveRoot(char letter, fs::path& root) const {
+  root = machineFolder_ / std::string(1, letter);
   // One look for a drive that is there; only a missing one needs the second,
   // which tells a missing drive from a link whose target is gone.
   struct stat st {};
-  if (::stat(root.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return root;
-  const std::string name = std::string(1, letter) + ":";
-  if (!driveExists(letter)) throw DosError(err::PATH_NOT_FOUND, name);
-  throw DosError(err::DISK_NOT_READY, name);
+  if (::stat(root.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return 0;
+  return driveExists(letter) ? err::DISK_NOT_READY : err::PATH_NOT_FOUND;
+}
+
+fs::path DosFiles::driveRoot(char letter) const {
+  fs::path root;
+  if (const int error = findDriveRoot(letter, root))
+    throw DosError(error, std::string(1, letter) + ":");
+  return root;
 }
 
 DosFiles::DosPath DosFiles::absolute(std::string_view dosPath) const {
@@ -138,9 +143,9 @@ DosFiles::DosPath DosFiles::absolute(std::string_view dosPath) const {
   return out;
 }
 
-fs::path DosFiles::mapExisting(const DosPath& path, bool lastMayBeMissing,
-                               const std::string& name) const {
-  fs::path host = driveRoot(path.drive);
+DosFiles::Lookup DosFiles::findExisting(const DosPath& path, bool lastMayBeMissing,
+                                        fs::path& host) const {
+  if (const int error = findDriveRoot(path.drive, host)) return {error, true};
   for (std::size_t i = 0; i < path.components.size(); ++i) {
     const std::string& part = path.components[i];
     const bool last = i + 1 == path.components.size();
@@ -166,10 +171,21 @@ fs::path DosFiles::mapExisting(const DosPath& path, bool lastMayBeMissing,
       }
     }
     if (found) continue;
-    if (last && lastMayBeMissing) return host / upper(part);
-    throw DosError(last ? err::FILE_NOT_FOUND : err::PATH_NOT_FOUND, name);
+    if (last && lastMayBeMissing) {
+      host /= upper(part);
+      return {};
+    }
+    return {last ? err::FILE_NOT_FOUND : err::PATH_NOT_FOUND, false};
   }
-  return host;
+  return {};
+}
+
+fs::path DosFiles::mapExisting(const DosPath& path, bool lastMayBeMissing,
+                               const std::string& name) const {
+  fs::path host;
+  const Lookup lookup = findExisting(path, lastMayBeMissing, host);
+  if (lookup.error == 0) return host;
+  throw DosError(lookup.error, lookup.ofDrive ? std::string(1, path.drive) + ":" : name);
 }
 
 fs::path DosFiles::hostPath(std::string_view dosPath) const {
@@ -291,25 +307,29 @@ void DosFiles::removeDirectory(std::string_view dosPath) {
   }
 }
 
+// Searches find missing files often (every place on a path, every program
+// name extension): a missing one is told without an exception.
 bool DosFiles::fileExists(std::string_view dosPath) const {
+  fs::path host;
   try {
-    const fs::path host = mapExisting(absolute(dosPath), false, std::string(dosPath));
-    std::error_code ec;
-    const auto status = fs::status(host, ec);
-    return !ec && fs::exists(status) && !fs::is_directory(status);
+    if (findExisting(absolute(dosPath), false, host).error != 0) return false;
   } catch (const DosError&) {
     return false;
   }
+  std::error_code ec;
+  const auto status = fs::status(host, ec);
+  return !ec && fs::exists(status) && !fs::is_directory(status);
 }
 
 bool DosFiles::directoryExists(std::string_view dosPath) const {
+  fs::path host;
   try {
-    const fs::path host = mapExisting(absolute(dosPath), false, std::string(dosPath));
-    std::error_code ec;
-    return fs::is_directory(host, ec);
+    if (findExisting(absolute(dosPath), false, host).error != 0) return false;
   } catch (const DosError&) {
     return false;
   }
+  std::error_code ec;
+  return fs::is_directory(host, ec);
 }
 
 std::uintmax_t DosFiles::fileSize(std::string_view dosPath) const {
