@@ -5,7 +5,6 @@
 #include "core/shell_loop.h"
 #include "platform/host/host_command_shell.h"
 #include "platform/host/host_pc.h"
-#include "platform/host/terminal_setup.h"
 #include "platform/machine.h"
 
 int main() {
@@ -15,10 +14,8 @@ int main() {
     std::fputs("orb: runs inside the machine; start it with dosrun, then type OM\n", stderr);
     return 1;
   }
-  if (const auto problem = platform::host::terminalProblem()) {
-    std::fprintf(stderr, "orb: %s\n", problem->c_str());
-    return 1;
-  }
+  // A terminal that cannot be the screen is found when the display first
+  // claims it, before anything is sent to it, and reported below.
   try {
     // Taken before the display claims the terminal, for the DOS access.
     platform::host::HostCommandShell commandShell;

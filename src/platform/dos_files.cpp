@@ -5,9 +5,11 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "platform/dos_error.h"
 
@@ -72,7 +74,8 @@ std::string DosFiles::DosPath::text() const {
 DosFiles::DosFiles(const Machine& machine)
     : machineFolder_(machine.folder()), writeProtected_(machine.hardware().writeProtected) {
   std::error_code ec;
-  const std::string here = dosPathOf(fs::current_path(ec));
+  // The working directory comes resolved from the system.
+  const std::string here = dosPathOfCanonical(fs::current_path(ec));
   if (here.empty()) return;
   currentDrive_ = here[0];
   // "C:\ORB" keeps "\ORB"; the root "C:\" keeps "".
@@ -90,12 +93,19 @@ void DosFiles::checkWritable(char drive, const std::string& name) const {
   if (writeProtected_.find(drive) != std::string::npos) throw DosError(err::PERMISSION_DENIED, name);
 }
 
+int DosFiles::findDriveRoot(char letter, fs::path& root) const {
+  root = machineFolder_ / std::string(1, letter);
+  // One look for a drive that is there; only a missing one needs the second,
+  // which tells a missing drive from a link whose target is gone.
+  struct stat st {};
+  if (::stat(root.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return 0;
+  return driveExists(letter) ? err::DISK_NOT_READY : err::PATH_NOT_FOUND;
+}
+
 fs::path DosFiles::driveRoot(char letter) const {
-  const std::string name = std::string(1, letter) + ":";
-  if (!driveExists(letter)) throw DosError(err::PATH_NOT_FOUND, name);
-  const fs::path root = machineFolder_ / std::string(1, letter);
-  std::error_code ec;
-  if (!fs::is_directory(root, ec)) throw DosError(err::DISK_NOT_READY, name);
+  fs::path root;
+  if (const int error = findDriveRoot(letter, root))
+    throw DosError(error, std::string(1, letter) + ":");
   return root;
 }
 
@@ -133,15 +143,22 @@ DosFiles::DosPath DosFiles::absolute(std::string_view dosPath) const {
   return out;
 }
 
-fs::path DosFiles::mapExisting(const DosPath& path, bool lastMayBeMissing,
-                               const std::string& name) const {
-  fs::path host = driveRoot(path.drive);
+DosFiles::Lookup DosFiles::findExisting(const DosPath& path, bool lastMayBeMissing,
+                                        fs::path& host) const {
+  if (const int error = findDriveRoot(path.drive, host)) return {error, true};
   for (std::size_t i = 0; i < path.components.size(); ++i) {
     const std::string& part = path.components[i];
     const bool last = i + 1 == path.components.size();
     std::error_code ec;
     if (fs::exists(fs::symlink_status(host / part, ec))) {
       host /= part;
+      continue;
+    }
+    // DOS names are mostly upper case on the disk too: one more look before
+    // the folder is read through.
+    if (const std::string upperPart = upper(part);
+        upperPart != part && fs::exists(fs::symlink_status(host / upperPart, ec))) {
+      host /= upperPart;
       continue;
     }
     bool found = false;
@@ -154,10 +171,21 @@ fs::path DosFiles::mapExisting(const DosPath& path, bool lastMayBeMissing,
       }
     }
     if (found) continue;
-    if (last && lastMayBeMissing) return host / upper(part);
-    throw DosError(last ? err::FILE_NOT_FOUND : err::PATH_NOT_FOUND, name);
+    if (last && lastMayBeMissing) {
+      host /= upper(part);
+      return {};
+    }
+    return {last ? err::FILE_NOT_FOUND : err::PATH_NOT_FOUND, false};
   }
-  return host;
+  return {};
+}
+
+fs::path DosFiles::mapExisting(const DosPath& path, bool lastMayBeMissing,
+                               const std::string& name) const {
+  fs::path host;
+  const Lookup lookup = findExisting(path, lastMayBeMissing, host);
+  if (lookup.error == 0) return host;
+  throw DosError(lookup.error, lookup.ofDrive ? std::string(1, path.drive) + ":" : name);
 }
 
 fs::path DosFiles::hostPath(std::string_view dosPath) const {
@@ -173,13 +201,38 @@ fs::path DosFiles::hostPath(std::string_view dosPath) const {
 
 std::string DosFiles::dosPathOf(const fs::path& hostPath) const {
   std::error_code ec;
-  const fs::path target = fs::weakly_canonical(hostPath, ec);
+  return dosPathOfCanonical(fs::weakly_canonical(hostPath, ec));
+}
+
+std::string DosFiles::dosPathOfCanonical(const fs::path& target) const {
+  // The drives are the one-letter entries of the machine folder: read once
+  // rather than asked for letter by letter. A drive that is a folder there
+  // lies where the machine folder does; only a link needs resolving.
+  struct Drive {
+    char letter;
+    bool link;
+  };
+  std::vector<Drive> drives;
+  std::error_code ec;
+  for (fs::directory_iterator it(machineFolder_, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string entry = it->path().filename().string();
+    std::error_code typeError;
+    if (entry.size() == 1 && entry[0] >= 'A' && entry[0] <= 'Z')
+      drives.push_back({entry[0], it->is_symlink(typeError) || typeError});
+  }
+  std::sort(drives.begin(), drives.end(), [](Drive a, Drive b) { return a.letter < b.letter; });
+  std::optional<fs::path> machine;
   std::string best;
   std::size_t bestDepth = 0;
-  for (char letter = 'A'; letter <= 'Z'; ++letter) {
-    if (!driveExists(letter)) continue;
+  for (const Drive& drive : drives) {
     std::error_code rootError;
-    const fs::path root = fs::canonical(machineFolder_ / std::string(1, letter), rootError);
+    fs::path root;
+    if (drive.link) {
+      root = fs::canonical(machineFolder_ / std::string(1, drive.letter), rootError);
+    } else {
+      if (!machine) machine = fs::canonical(machineFolder_, rootError);
+      root = *machine / std::string(1, drive.letter);
+    }
     if (rootError) continue;
     auto rel = target.lexically_relative(root);
     if (rel.empty() || *rel.begin() == "..") continue;
@@ -187,7 +240,7 @@ std::string DosFiles::dosPathOf(const fs::path& hostPath) const {
     if (depth <= bestDepth) continue;
     bestDepth = depth;
     DosPath path;
-    path.drive = letter;
+    path.drive = drive.letter;
     for (const auto& part : rel)
       if (part != ".") path.components.push_back(upper(part.string()));
     best = path.text();
@@ -254,25 +307,29 @@ void DosFiles::removeDirectory(std::string_view dosPath) {
   }
 }
 
+// Searches find missing files often (every place on a path, every program
+// name extension): a missing one is told without an exception.
 bool DosFiles::fileExists(std::string_view dosPath) const {
+  fs::path host;
   try {
-    const fs::path host = mapExisting(absolute(dosPath), false, std::string(dosPath));
-    std::error_code ec;
-    const auto status = fs::status(host, ec);
-    return !ec && fs::exists(status) && !fs::is_directory(status);
+    if (findExisting(absolute(dosPath), false, host).error != 0) return false;
   } catch (const DosError&) {
     return false;
   }
+  std::error_code ec;
+  const auto status = fs::status(host, ec);
+  return !ec && fs::exists(status) && !fs::is_directory(status);
 }
 
 bool DosFiles::directoryExists(std::string_view dosPath) const {
+  fs::path host;
   try {
-    const fs::path host = mapExisting(absolute(dosPath), false, std::string(dosPath));
-    std::error_code ec;
-    return fs::is_directory(host, ec);
+    if (findExisting(absolute(dosPath), false, host).error != 0) return false;
   } catch (const DosError&) {
     return false;
   }
+  std::error_code ec;
+  return fs::is_directory(host, ec);
 }
 
 std::uintmax_t DosFiles::fileSize(std::string_view dosPath) const {

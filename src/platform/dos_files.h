@@ -107,6 +107,15 @@ class DosFiles {
 
  private:
   std::filesystem::path driveRoot(char letter) const;  // throws 76 / 71
+  // The same as error numbers, 0 when found.
+  int findDriveRoot(char letter, std::filesystem::path& root) const;
+  struct Lookup {
+    int error = 0;
+    bool ofDrive = false;  // the error names the drive, not the path
+  };
+  Lookup findExisting(const DosPath& path, bool lastMayBeMissing, std::filesystem::path& host) const;
+  // dosPathOf for a path without links, "." or "..".
+  std::string dosPathOfCanonical(const std::filesystem::path& target) const;
   std::filesystem::path mapExisting(const DosPath& path, bool lastMayBeMissing,
                                     const std::string& name) const;
 

@@ -1,9 +1,11 @@
 #include "platform/machine.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
@@ -24,9 +26,19 @@ std::string trim(const std::string& text) {
 }  // namespace
 
 HardwareDescription readHardwareDescription(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) return {};
-  const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Read at every start of every program, mostly to find it missing: plain
+  // reads, which need none of the stream library's setting up.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  std::string content;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    content.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
   return parseHardwareDescription(content, file);
 }
 

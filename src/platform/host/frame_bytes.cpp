@@ -1,6 +1,7 @@
 #include "platform/host/frame_bytes.h"
 
-#include <vector>
+#include <algorithm>
+#include <iterator>
 
 namespace platform::host {
 namespace {
@@ -21,19 +22,25 @@ std::size_t settingEndingAt(std::string_view frame, std::size_t end) {
   return i - 2;
 }
 
-std::vector<std::string> splitParameters(std::string_view text) {
-  std::vector<std::string> out(1);
-  for (char c : text) {
-    if (c == ';') {
-      out.emplace_back();
-    } else {
-      out.back() += c;
-    }
+// Calls each(value) for every parameter of "a;b;c", empty ones included.
+template <typename Each>
+void forEachParameter(std::string_view text, Each each) {
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = text.find(';', start);
+    each(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    if (end == std::string_view::npos) return;
+    start = end + 1;
   }
-  return out;
 }
 
-int numberOf(const std::string& text) { return text.empty() ? 0 : std::stoi(text); }
+// The parameters are digits only; a long run counts as a number no colour has.
+int numberOf(std::string_view text) {
+  if (text.size() > 6) return 1000000;
+  int n = 0;
+  for (char c : text) n = n * 10 + (c - '0');
+  return n;
+}
 
 bool isFore(int n) { return (n >= 30 && n <= 37) || n == 39 || (n >= 90 && n <= 97); }
 bool isBack(int n) { return (n >= 40 && n <= 47) || n == 49 || (n >= 100 && n <= 107); }
@@ -84,7 +91,9 @@ std::string ColorSettingFilter::filter(std::string_view bytes) {
   std::size_t i = 0;
   while (i < bytes.size()) {
     if (bytes[i] != ESC) {
-      out += bytes[i++];
+      const std::size_t next = std::min(bytes.find(ESC, i), bytes.size());
+      out.append(bytes.substr(i, next - i));
+      i = next;
       continue;
     }
     if (i + 1 >= bytes.size() || bytes[i + 1] != '[') {
@@ -119,16 +128,34 @@ std::string ColorSettingFilter::filter(std::string_view bytes) {
       out.append(sequence);
       continue;
     }
-    const std::vector<std::string> values = splitParameters(parameters);
+    // Each parameter is a view of the bytes: a frame has a setting at every
+    // change of colours, and none of them needs a string of its own.
+    std::string_view values[16];
+    std::size_t count = 0;
+    bool many = false;
+    forEachParameter(parameters, [&](std::string_view value) {
+      if (count < std::size(values)) {
+        values[count++] = value;
+      } else {
+        many = true;
+      }
+    });
+    if (many) {
+      forget();
+      out.append(sequence);
+      continue;
+    }
     std::optional<std::string> fore = fore_;
     std::optional<std::string> back = back_;
     bool colorsOnly = true;  // nothing but colours, each one followed
     bool unchanged = true;   // each colour set was known and is the same
-    auto set = [&unchanged](std::optional<std::string>& colour, const std::string& value) {
-      if (colour != value) unchanged = false;
-      colour = value;
+    auto set = [&unchanged](std::optional<std::string>& colour, std::string_view value) {
+      if (!colour || *colour != value) {
+        unchanged = false;
+        colour = std::string(value);
+      }
     };
-    for (std::size_t k = 0; k < values.size(); ++k) {
+    for (std::size_t k = 0; k < count; ++k) {
       const int n = numberOf(values[k]);
       if (n == 0) {
         fore = "39", back = "49";
@@ -137,8 +164,8 @@ std::string ColorSettingFilter::filter(std::string_view bytes) {
         set(fore, values[k]);
       } else if (isBack(n)) {
         set(back, values[k]);
-      } else if ((n == 38 || n == 48) && k + 2 < values.size() && values[k + 1] == "5") {
-        set(n == 38 ? fore : back, values[k] + ";5;" + values[k + 2]);
+      } else if ((n == 38 || n == 48) && k + 2 < count && values[k + 1] == "5") {
+        set(n == 38 ? fore : back, std::string(values[k]) + ";5;" + std::string(values[k + 2]));
         k += 2;
       } else if (n == 38 || n == 48) {
         fore.reset(), back.reset();  // a colour form not followed here

@@ -95,8 +95,6 @@ TerminalDisplay::~TerminalDisplay() {
 
 void TerminalDisplay::claim() {
   if (claimed_) return;
-  // Anything drawn for a terminal without cursor placement is garbage.
-  if (auto problem = terminalProblem()) throw std::runtime_error(*problem);
   termiosSaved_ = ::tcgetattr(inputFd_, &savedTermios_) == 0;
   struct sigaction action{};
   action.sa_handler = onResize;
@@ -140,19 +138,32 @@ void TerminalDisplay::openScreen() {
   screen_ = newterm(nullptr, out_, in_);
   if (!screen_) {
     closeScreen();
+    if (auto problem = terminalProblem()) throw std::runtime_error(*problem);
     const char* type = std::getenv("TERM");
     throw std::runtime_error(std::string("the terminal type '") + (type ? type : "") +
                              "' cannot be set up");
   }
   set_term(screen_);
+  cursesFd_ = fileno(out_);
+  // Anything drawn for a terminal without cursor placement is garbage. The
+  // description curses has just read tells; the terminal type cannot change
+  // while the program runs, so once is enough.
+  if (!terminalChecked_) {
+    const char* placement = tigetstr("cup");
+    if (!placement || placement == reinterpret_cast<char*>(-1) || !*placement) {
+      abandonScreen();
+      const auto problem = terminalProblem();
+      throw std::runtime_error(problem.value_or("the terminal cannot place the cursor"));
+    }
+    terminalChecked_ = true;
+  }
   raw();
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
-  keypad(stdscr, FALSE);  // the keyboard decodes the bytes itself
-  meta(stdscr, TRUE);
   typeahead(-1);  // never cut an update short for waiting input
   scrollok(stdscr, FALSE);
+  leaveSetUpState();
   colors_ = 0;
   if (!coloursRefused() && has_colors() && start_color() == OK) {
     // Pair 0 is the terminal's own colours, which no cell uses: every cell
@@ -160,7 +171,6 @@ void TerminalDisplay::openScreen() {
     colors_ = COLORS;
     use_default_colors();
   }
-  cursesFd_ = fileno(out_);
   lastCellPlain_ = false;
   resetLeftOut_.clear();
   colorFilter_.forget();
@@ -170,6 +180,59 @@ void TerminalDisplay::openScreen() {
   shownValid_ = false;
   tooSmall_ = false;
   cursorVisible_ = -1;
+}
+
+void TerminalDisplay::leaveSetUpState() {
+  // Until curses has come back from an endwin() it takes itself for a
+  // program that only moves the cursor now and then, and sends out what it
+  // has at every move: an update of the screen became dozens of writes.
+  // Here, while nothing has reached the terminal, an endwin() into the
+  // memory file, whose bytes are dropped, and an update that takes the
+  // screen up again, whose bytes begin the first frame. The terminal's modes
+  // stay as set: curses cannot set them through the memory file. The
+  // colours are started after this, so that nothing resets the palette.
+  if (frameFd_ >= 0 && cursesFd_ >= 0) beginFrame();
+  if (terminalFd_ >= 0) {
+    endwin();
+    if (::lseek(frameFd_, 0, SEEK_SET) != 0) {
+      // The bytes to drop cannot be dropped: the memory file goes with
+      // them, and updates go straight to the terminal from now on.
+      ::dup3(terminalFd_, cursesFd_, O_CLOEXEC);
+      ::close(terminalFd_);
+      terminalFd_ = -1;
+      ::close(frameFd_);
+      frameFd_ = -1;
+    }
+    refresh();
+  }
+  keypad(stdscr, FALSE);  // the keyboard decodes the bytes itself
+  meta(stdscr, TRUE);
+  if (terminalFd_ < 0) return;
+  // The memory file keeps its bytes and its offset for the first frame.
+  ::dup3(terminalFd_, cursesFd_, O_CLOEXEC);
+  ::close(terminalFd_);
+  terminalFd_ = -1;
+}
+
+void TerminalDisplay::abandonScreen() {
+  // Nothing has reached the terminal yet, and nothing is to: what curses
+  // holds for it goes into the memory file and is dropped, and the modes it
+  // set are put back by hand.
+  if (frameFd_ >= 0) beginFrame();
+  endwin();
+  if (terminalFd_ >= 0) {
+    ::dup3(terminalFd_, cursesFd_, O_CLOEXEC);
+    ::close(terminalFd_);
+    terminalFd_ = -1;
+    if (::lseek(frameFd_, 0, SEEK_SET) != 0) {
+      ::close(frameFd_);
+      frameFd_ = -1;
+    }
+  }
+  delscreen(screen_);
+  screen_ = nullptr;
+  closeScreen();
+  if (termiosSaved_) ::tcsetattr(inputFd_, TCSADRAIN, &savedTermios_);
 }
 
 void TerminalDisplay::closeScreen() {
@@ -263,7 +326,9 @@ void TerminalDisplay::beginFrame() {
 
 void TerminalDisplay::endFrame() {
   if (terminalFd_ < 0) return;
-  // The descriptor shares its offset with the memory file.
+  // The descriptor shares its offset with the memory file. The frame is what
+  // lies before it: the file is only rewound, never cut, and what lies past
+  // the offset is an earlier frame's.
   const off_t size = ::lseek(frameFd_, 0, SEEK_CUR);
   ::dup3(terminalFd_, cursesFd_, O_CLOEXEC);
   ::close(terminalFd_);
@@ -278,7 +343,7 @@ void TerminalDisplay::endFrame() {
     done += static_cast<std::size_t>(n);
   }
   frame.resize(done);
-  if (::ftruncate(frameFd_, 0) != 0 || ::lseek(frameFd_, 0, SEEK_SET) != 0) {
+  if (::lseek(frameFd_, 0, SEEK_SET) != 0) {
     ::close(frameFd_);
     frameFd_ = -1;  // updates go straight to the terminal from now on
   }
@@ -319,23 +384,41 @@ void TerminalDisplay::showTooSmall() {
 
 void TerminalDisplay::drawCells() {
   const VideoMemory& video = console_.video();
+  // The changed cells of a row go to curses run by run: placing a run costs
+  // no more than placing one cell, and curses' own character handling (line
+  // ends, wide characters) has nothing to do for the narrow ones drawn here.
+  std::array<cchar_t, VideoMemory::COLUMNS> run{};
   for (int row = 1; row <= VideoMemory::ROWS; ++row) {
+    int runStart = 0;
+    int runLength = 0;
+    auto flush = [&] {
+      if (runLength > 0) mvwadd_wchnstr(stdscr, row - 1, runStart - 1, run.data(), runLength);
+      runLength = 0;
+    };
     for (int column = 1; column <= VideoMemory::COLUMNS; ++column) {
       Cell cell = video.at(row, column);
       if (pointer_.shown && pointer_.row == row && pointer_.column == column)
         cell = pointerCell(cell, pointer_.screenMask, pointer_.cursorMask);
       Cell& shown = shown_[static_cast<std::size_t>((row - 1) * VideoMemory::COLUMNS + column - 1)];
-      if (shownValid_ && shown == cell) continue;
-      drawCell(row, column, cell);
+      if (shownValid_ && shown == cell) {
+        flush();
+        continue;
+      }
+      if (runLength == 0) runStart = column;
+      const CursesLook look = lookOf(cell);
+      const wchar_t text[2] = {look.ch, L'\0'};
+      setcchar(&run[static_cast<std::size_t>(runLength++)], text, static_cast<attr_t>(look.attributes),
+               look.pair, nullptr);
       shown = cell;
     }
+    flush();
   }
   shownValid_ = true;
   shownGeneration_ = video.generation();
   shownPointer_ = pointer_;
 }
 
-void TerminalDisplay::drawCell(int row, int column, const Cell& cell) {
+TerminalDisplay::CursesLook TerminalDisplay::lookOf(const Cell& cell) {
   TerminalStyle style = styleOf(cell.colors, colors_);
   const bool blank = cell.ch == 0 || cell.ch == ' ' || cell.ch == 255;
   auto plain = [](const TerminalStyle& s) { return !s.bold && !s.blink && !s.reverse; };
@@ -347,29 +430,25 @@ void TerminalDisplay::drawCell(int row, int column, const Cell& cell) {
   if (style.blink) attributes |= A_BLINK;
   if (style.reverse) attributes |= A_REVERSE;
   const short pair = colors_ > 0 ? pairFor(style.fore, style.back) : 0;
-  wchar_t text[2] = {L' ', L'\0'};
+  wchar_t ch = L' ';
   if (style.hidden) {
     // Left blank: a character in its background's colour is not to be read.
   } else if (utf8_) {
-    text[0] = static_cast<wchar_t>(cp437::toUnicode(cell.ch));
+    ch = static_cast<wchar_t>(cp437::toUnicode(cell.ch));
   } else {
     const NarrowGlyph glyph = narrowGlyph(cell.ch);
     const chtype lineDrawing = glyph.lineDrawing ? NCURSES_ACS(glyph.lineDrawing) : 0;
     if ((lineDrawing & A_CHARTEXT) != 0) {
       // The terminal's own line-drawing character, or the ASCII curses
       // puts in its place when the terminal has none.
-      text[0] = static_cast<wchar_t>(lineDrawing & A_CHARTEXT);
+      ch = static_cast<wchar_t>(lineDrawing & A_CHARTEXT);
       attributes |= lineDrawing & A_ALTCHARSET;
     } else {
-      text[0] = static_cast<wchar_t>(glyph.ascii);
+      ch = static_cast<wchar_t>(glyph.ascii);
     }
   }
   lastCellPlain_ = attributes == A_NORMAL && pair != 0;
-  cchar_t ch;
-  setcchar(&ch, text, attributes, pair, nullptr);
-  // The bottom right cell of a terminal just as large reports an error but
-  // is written.
-  mvwadd_wch(stdscr, row - 1, column - 1, &ch);
+  return {ch, attributes, pair};
 }
 
 short TerminalDisplay::pairFor(int fore, int back) {

@@ -59,10 +59,19 @@ class TerminalDisplay final : public Display {
 
   void openScreen();
   void closeScreen();
+  void leaveSetUpState();
+  // Takes back a screen that has sent nothing to the terminal.
+  void abandonScreen();
   bool takeResize();
   void showTooSmall();
   void drawCells();
-  void drawCell(int row, int column, const Cell& cell);
+  // The cell as curses draws it: its character, attributes and pair.
+  struct CursesLook {
+    wchar_t ch = L' ';
+    unsigned long attributes = 0;
+    short pair = 0;
+  };
+  CursesLook lookOf(const Cell& cell);
   short pairFor(int fore, int back);
   void placeCursor();
   void writeTerminal(const char* bytes) const;
@@ -87,6 +96,7 @@ class TerminalDisplay final : public Display {
   std::array<int, 2> resizePipe_{-1, -1};
 
   bool claimed_ = false;
+  bool terminalChecked_ = false;
   screen* screen_ = nullptr;  // null while unclaimed, or when no terminal description fits
   std::FILE* in_ = nullptr;
   std::FILE* out_ = nullptr;
