@@ -152,9 +152,13 @@ TEST_F(ShellInTerminal, APositionRunsItsLinuxProgramAndTheMenuComesBack) {
   ASSERT_TRUE(session_->waitUntil([&](const std::string&) { return readFile(log).find("Ended on ") != std::string::npos; }));
   const std::string text = readFile(log);
   EXPECT_NE(text.find("\r\nProgram: Where am I\r\nRemark: Nothing Specified\r\nBegun on "), std::string::npos) << text;
-  // Esc leaves the shell for the interpreter's prompt; EXIT ends the machine.
+  // Esc leaves the shell for the interpreter's prompt, on a screen as clear
+  // as the shell left it: nothing the terminal showed before comes back.
   session_->press("Escape");
   EXPECT_TRUE(session_->waitForLine("C:\\ORB>")) << session_->screen();
+  const std::string screen = session_->screen();
+  EXPECT_EQ(screen.find_first_not_of(" \n"), screen.find("C:\\ORB>")) << screen;
+  EXPECT_EQ(session_->screen().find("Loading Orbisel"), std::string::npos) << session_->screen();
   session_->type("exit");
   session_->press("Enter");
   EXPECT_TRUE(session_->waitForExit()) << session_->screen();

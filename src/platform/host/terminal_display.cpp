@@ -521,7 +521,9 @@ void TerminalDisplay::writeTerminal(std::string_view bytes) const {
 void TerminalDisplay::printLeftOver() const {
   const VideoMemory& video = console_.video();
   const int lastRow = console_.column() > 1 ? console_.row() : console_.row() - 1;
-  std::string text;
+  // The terminal still holds what it showed before the program; DOS shows
+  // what video memory holds, so it starts from a clear screen.
+  std::string text = "\033[0m\033[H\033[2J";
   for (int row = 1; row <= lastRow; ++row) {
     std::string line;
     for (int column = 1; column <= VideoMemory::COLUMNS; ++column) {
@@ -533,7 +535,6 @@ void TerminalDisplay::printLeftOver() const {
       }
     }
     line.erase(line.find_last_not_of(' ') + 1);
-    if (text.empty() && line.empty()) continue;
     text += line;
     text += "\r\n";
   }
