@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "platform/dos_error.h"
+#include "platform/dos_name.h"
 
 namespace fs = std::filesystem;
 
@@ -24,14 +25,6 @@ std::string upper(std::string_view text) {
   std::string out(text);
   for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return out;
-}
-
-bool sameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
 }
 
 bool validComponent(std::string_view name) {
@@ -164,7 +157,7 @@ DosFiles::Lookup DosFiles::findExisting(const DosPath& path, bool lastMayBeMissi
     bool found = false;
     for (fs::directory_iterator it(host, ec), end; !ec && it != end; it.increment(ec)) {
       const std::string entry = it->path().filename().string();
-      if (sameName(entry, part)) {
+      if (sameDosName(entry, part)) {
         host /= entry;
         found = true;
         break;

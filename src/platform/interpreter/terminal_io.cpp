@@ -209,9 +209,7 @@ LineInput TerminalIo::editLine(std::string_view typed) {
       continue;
     }
     if (fds[1].revents & POLLIN) {
-      signalfd_siginfo info{};
-      while (::read(interruptFd_, &info, sizeof info) > 0) {
-      }
+      takeInterrupt();
       pending_.clear();
       write("^C\n");
       return {LineInput::Kind::CANCELLED, {}};
@@ -244,9 +242,7 @@ LineInput TerminalIo::readPlainLine(std::string_view typed) {
       continue;
     }
     if (fds[1].revents & POLLIN) {
-      signalfd_siginfo info{};
-      while (::read(interruptFd_, &info, sizeof info) > 0) {
-      }
+      takeInterrupt();
       pending_.clear();
       write("\n");
       return {LineInput::Kind::CANCELLED, {}};
