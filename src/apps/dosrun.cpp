@@ -81,8 +81,7 @@ int run(const CommandOptions& arguments) {
       machine.file(platform::Machine::KEYBOARD_BUFFER_FILE));
   // Whether the terminal shows UTF-8; the interpreter itself keeps the C
   // character type, so that names change case byte by byte, as on DOS.
-  const bool unicodeTerminal = platform::host::useLocaleCharacters();
-  std::setlocale(LC_CTYPE, "C");
+  const bool unicodeTerminal = platform::host::localeShowsUtf8();
   platform::interpreter::TerminalIo io;
   platform::interpreter::Interpreter interpreter(
       machine, files, environment, keyboardBuffer, io,

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,11 +17,6 @@
 #include "platform/host/cell_style.h"
 #include "platform/host/narrow_glyph.h"
 #include "platform/host/terminal_setup.h"
-
-// Last: curses defines names the standard library uses.
-#define NCURSES_WIDECHAR 1
-#define NCURSES_NOMACROS 1
-#include <curses.h>
 
 namespace platform::host {
 namespace {
@@ -43,7 +37,12 @@ void onResize(int) {
 
 constexpr const char* MOUSE_ON = "\033[?1003h\033[?1006h";
 constexpr const char* MOUSE_OFF = "\033[?1003l\033[?1006l";
-constexpr const char* TOO_SMALL = "Please enlarge the terminal to 80 x 25.";
+constexpr std::string_view TOO_SMALL = "Please enlarge the terminal to 80 x 25.";
+
+int environmentNumber(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? std::atoi(value) : 0;
+}
 
 // The select-graphic-rendition sequence of a style, from the reset on.
 std::string sgrOf(const TerminalStyle& style, int terminalColors) {
@@ -82,7 +81,6 @@ TerminalDisplay::TerminalDisplay(const Console& console, const MousePointer& poi
     outputFd_ = STDOUT_FILENO;
   }
   if (::pipe2(resizePipe_.data(), O_NONBLOCK | O_CLOEXEC) != 0) resizePipe_ = {-1, -1};
-  frameFd_ = ::memfd_create("frame", MFD_CLOEXEC);
 }
 
 TerminalDisplay::~TerminalDisplay() {
@@ -90,160 +88,75 @@ TerminalDisplay::~TerminalDisplay() {
   for (int fd : resizePipe_)
     if (fd >= 0) ::close(fd);
   if (ttyFd_ >= 0) ::close(ttyFd_);
-  if (frameFd_ >= 0) ::close(frameFd_);
+}
+
+void TerminalDisplay::describeTerminal() {
+  if (description_) return;
+  TerminalDescription::Loaded loaded = TerminalDescription::load(std::getenv("TERM"));
+  if (!loaded.description) throw std::runtime_error(loaded.problem);
+  utf8_ = localeShowsUtf8();
+  if (coloursRefused()) loaded.description->colors = 0;
+  colors_ = loaded.description->colors;
+  description_ = std::move(loaded.description);
+  // A terminal that wraps at once from its last column would scroll at the
+  // last cell of the screen: its wrap is turned off while it is the screen.
+  marginsOff_ = description_->autoMargins && !description_->wrapPending &&
+                !description_->autoMarginsOff.empty();
+  update_.emplace(*description_, utf8_, description_->autoMargins && !marginsOff_);
 }
 
 void TerminalDisplay::claim() {
   if (claimed_) return;
+  describeTerminal();
   termiosSaved_ = ::tcgetattr(inputFd_, &savedTermios_) == 0;
+  if (termiosSaved_) {
+    // Keys one at a time as they come, nothing echoed or turned into a
+    // signal; the output as sent, line ends included.
+    termios keys = savedTermios_;
+    keys.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+    keys.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    keys.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    keys.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+    keys.c_cflag |= CS8;
+    keys.c_cc[VMIN] = 1;
+    keys.c_cc[VTIME] = 0;
+    ::tcsetattr(inputFd_, TCSANOW, &keys);
+  }
   struct sigaction action{};
   action.sa_handler = onResize;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   resizeSignalFd.store(resizePipe_[1]);
   ::sigaction(SIGWINCH, &action, &savedResizeAction_);
-  try {
-    openScreen();
-  } catch (...) {
-    ::sigaction(SIGWINCH, &savedResizeAction_, nullptr);
-    resizeSignalFd.store(-1);
-    throw;
-  }
-  if (screen_ && options_.mouseReports) writeTerminal(MOUSE_ON);
-  if (!screen_ && termiosSaved_) {
-    // No description fits the terminal: keys still come one at a time.
-    termios keys = savedTermios_;
-    ::cfmakeraw(&keys);
-    keys.c_oflag |= OPOST;
-    ::tcsetattr(inputFd_, TCSADRAIN, &keys);
-  }
-  claimed_ = true;
-}
-
-void TerminalDisplay::openScreen() {
-  utf8_ = useLocaleCharacters();
-  auto open = [](int fd, const char* mode) {
-    const int copy = ::dup(fd);
-    std::FILE* file = copy >= 0 ? ::fdopen(copy, mode) : nullptr;
-    if (!file && copy >= 0) ::close(copy);
-    return file;
-  };
-  out_ = open(outputFd_, "w");
-  in_ = open(inputFd_, "r");
-  if (!out_ || !in_) {
-    closeScreen();
-    return;
-  }
-  use_tioctl(TRUE);
-  screen_ = newterm(nullptr, out_, in_);
-  if (!screen_) {
-    closeScreen();
-    if (auto problem = terminalProblem()) throw std::runtime_error(*problem);
-    const char* type = std::getenv("TERM");
-    throw std::runtime_error(std::string("the terminal type '") + (type ? type : "") +
-                             "' cannot be set up");
-  }
-  set_term(screen_);
-  cursesFd_ = fileno(out_);
-  // Anything drawn for a terminal without cursor placement is garbage. The
-  // description curses has just read tells; the terminal type cannot change
-  // while the program runs, so once is enough.
-  if (!terminalChecked_) {
-    const char* placement = tigetstr("cup");
-    if (!placement || placement == reinterpret_cast<char*>(-1) || !*placement) {
-      abandonScreen();
-      const auto problem = terminalProblem();
-      throw std::runtime_error(problem.value_or("the terminal cannot place the cursor"));
-    }
-    terminalChecked_ = true;
-  }
-  raw();
-  noecho();
-  nonl();
-  intrflush(stdscr, FALSE);
-  typeahead(-1);  // never cut an update short for waiting input
-  scrollok(stdscr, FALSE);
-  leaveSetUpState();
-  colors_ = 0;
-  if (!coloursRefused() && has_colors() && start_color() == OK) {
-    // Pair 0 is the terminal's own colours, which no cell uses: every cell
-    // after the normal attributes sets both its colours.
-    colors_ = COLORS;
-    use_default_colors();
-  }
-  lastCellPlain_ = false;
-  resetLeftOut_.clear();
-  colorFilter_.forget();
-  lastStyle_ = {};
-  pairs_.fill(0);
-  nextPair_ = 1;
+  takeResize();
+  takeTerminalSize();
+  const TerminalDescription& d = *description_;
+  claimBytes_.clear();
+  if (!utf8_) claimBytes_ += d.lineDrawingEnable;
+  claimBytes_ += d.enterScreen;
+  claimBytes_ += d.keypadOff;  // the keyboard decodes the cursor keys' normal form
+  claimBytes_ += d.metaOn;
+  if (marginsOff_) claimBytes_ += d.autoMarginsOff;
+  if (options_.mouseReports) claimBytes_ += MOUSE_ON;
+  sent_ = false;
+  update_->forget();
   shownValid_ = false;
   tooSmall_ = false;
   cursorVisible_ = -1;
+  claimed_ = true;
 }
 
-void TerminalDisplay::leaveSetUpState() {
-  // Until curses has come back from an endwin() it takes itself for a
-  // program that only moves the cursor now and then, and sends out what it
-  // has at every move: an update of the screen became dozens of writes.
-  // Here, while nothing has reached the terminal, an endwin() into the
-  // memory file, whose bytes are dropped, and an update that takes the
-  // screen up again, whose bytes begin the first frame. The terminal's modes
-  // stay as set: curses cannot set them through the memory file. The
-  // colours are started after this, so that nothing resets the palette.
-  if (frameFd_ >= 0 && cursesFd_ >= 0) beginFrame();
-  if (terminalFd_ >= 0) {
-    endwin();
-    if (::lseek(frameFd_, 0, SEEK_SET) != 0) {
-      // The bytes to drop cannot be dropped: the memory file goes with
-      // them, and updates go straight to the terminal from now on.
-      ::dup3(terminalFd_, cursesFd_, O_CLOEXEC);
-      ::close(terminalFd_);
-      terminalFd_ = -1;
-      ::close(frameFd_);
-      frameFd_ = -1;
-    }
-    refresh();
+void TerminalDisplay::takeTerminalSize() {
+  winsize size{};
+  if (::ioctl(outputFd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    rows_ = size.ws_row;
+    columns_ = size.ws_col;
+    return;
   }
-  keypad(stdscr, FALSE);  // the keyboard decodes the bytes itself
-  meta(stdscr, TRUE);
-  if (terminalFd_ < 0) return;
-  // The memory file keeps its bytes and its offset for the first frame.
-  ::dup3(terminalFd_, cursesFd_, O_CLOEXEC);
-  ::close(terminalFd_);
-  terminalFd_ = -1;
-}
-
-void TerminalDisplay::abandonScreen() {
-  // Nothing has reached the terminal yet, and nothing is to: what curses
-  // holds for it goes into the memory file and is dropped, and the modes it
-  // set are put back by hand.
-  if (frameFd_ >= 0) beginFrame();
-  endwin();
-  if (terminalFd_ >= 0) {
-    ::dup3(terminalFd_, cursesFd_, O_CLOEXEC);
-    ::close(terminalFd_);
-    terminalFd_ = -1;
-    if (::lseek(frameFd_, 0, SEEK_SET) != 0) {
-      ::close(frameFd_);
-      frameFd_ = -1;
-    }
-  }
-  delscreen(screen_);
-  screen_ = nullptr;
-  closeScreen();
-  if (termiosSaved_) ::tcsetattr(inputFd_, TCSADRAIN, &savedTermios_);
-}
-
-void TerminalDisplay::closeScreen() {
-  if (screen_) {
-    endwin();
-    delscreen(screen_);
-    screen_ = nullptr;
-  }
-  if (in_) std::fclose(in_);
-  if (out_) std::fclose(out_);
-  in_ = out_ = nullptr;
+  rows_ = environmentNumber("LINES");
+  columns_ = environmentNumber("COLUMNS");
+  if (rows_ <= 0) rows_ = description_ && description_->lines > 0 ? description_->lines : 24;
+  if (columns_ <= 0) columns_ = description_ && description_->columns > 0 ? description_->columns : 80;
 }
 
 void TerminalDisplay::release() {
@@ -259,16 +172,25 @@ void TerminalDisplay::releaseShowingScreen() {
 }
 
 void TerminalDisplay::giveBack() {
-  if (screen_) {
-    restoreAttributes();
-    if (options_.mouseReports) writeTerminal(MOUSE_OFF);
-    curs_set(1);
+  if (sent_) {
+    const TerminalDescription& d = *description_;
+    std::string bytes;
+    update_->attributesOff(bytes);
+    if (options_.mouseReports) bytes += MOUSE_OFF;
+    bytes += d.cursorNormal;
+    bytes += d.moveTo(std::max(rows_, 1), 1);
+    bytes += d.leaveScreen;
+    if (marginsOff_) bytes += d.autoMarginsOn;
+    writeTerminal(bytes);
   }
-  closeScreen();
+  // Else nothing reached the terminal, and there is nothing to take back.
+  claimBytes_.clear();
+  sent_ = false;
   if (termiosSaved_) ::tcsetattr(inputFd_, TCSADRAIN, &savedTermios_);
   ::sigaction(SIGWINCH, &savedResizeAction_, nullptr);
   resizeSignalFd.store(-1);
   takeResize();
+  update_->forget();
   claimed_ = false;
 }
 
@@ -282,195 +204,75 @@ bool TerminalDisplay::takeResize() {
 
 void TerminalDisplay::present() {
   if (!claimed_) return;
-  const bool resized = takeResize();
-  if (!screen_) return;
-  if (resized) {
-    winsize size{};
-    if (::ioctl(outputFd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
-      resizeterm(size.ws_row, size.ws_col);
-    clearok(curscr, TRUE);  // the terminal may have mangled what it showed
+  if (takeResize()) {
+    takeTerminalSize();
+    update_->forget();  // the terminal may have mangled what it showed
     shownValid_ = false;
     tooSmall_ = false;
   }
-  if (LINES < VideoMemory::ROWS || COLS < VideoMemory::COLUMNS) {
+  if (rows_ < VideoMemory::ROWS || columns_ < VideoMemory::COLUMNS) {
     if (!tooSmall_) showTooSmall();
     return;
   }
   if (tooSmall_) {
-    werase(stdscr);
     tooSmall_ = false;
+    update_->forget();
     shownValid_ = false;
   }
   const int column = std::min(console_.column(), VideoMemory::COLUMNS);
+  const int visible = console_.cursorVisible() ? 1 : 0;
   if (shownValid_ && shownGeneration_ == console_.video().generation() &&
       shownPointer_ == pointer_ && cursorRow_ == console_.row() && cursorColumn_ == column &&
-      cursorVisible_ == (console_.cursorVisible() ? 1 : 0))
+      cursorVisible_ == visible)
     return;
-  beginFrame();
-  drawCells();
-  placeCursor();
-  wnoutrefresh(stdscr);
-  doupdate();
-  endFrame();
-}
-
-void TerminalDisplay::beginFrame() {
-  if (frameFd_ < 0 || cursesFd_ < 0 || terminalFd_ >= 0) return;
-  terminalFd_ = ::fcntl(cursesFd_, F_DUPFD_CLOEXEC, 0);
-  if (terminalFd_ < 0) return;
-  if (::dup2(frameFd_, cursesFd_) < 0) {
-    ::close(terminalFd_);
-    terminalFd_ = -1;
-  }
-}
-
-void TerminalDisplay::endFrame() {
-  if (terminalFd_ < 0) return;
-  // The descriptor shares its offset with the memory file. The frame is what
-  // lies before it: the file is only rewound, never cut, and what lies past
-  // the offset is an earlier frame's.
-  const off_t size = ::lseek(frameFd_, 0, SEEK_CUR);
-  ::dup3(terminalFd_, cursesFd_, O_CLOEXEC);
-  ::close(terminalFd_);
-  terminalFd_ = -1;
-  std::string frame(static_cast<std::size_t>(std::max<off_t>(size, 0)), '\0');
-  std::size_t done = 0;
-  while (done < frame.size()) {
-    const ssize_t n = ::pread(frameFd_, frame.data() + done, frame.size() - done,
-                              static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  frame.resize(done);
-  if (::lseek(frameFd_, 0, SEEK_SET) != 0) {
-    ::close(frameFd_);
-    frameFd_ = -1;  // updates go straight to the terminal from now on
-  }
-  std::size_t keep = frame.size();
-  // Only where every pair of colours has a pair of its own does no cell fall
-  // back to pair 0, which would find the last cell's colours.
-  if (colors_ >= 16 && COLOR_PAIRS > 256 && lastCellPlain_) {
-    keep = trailingResetStart(frame);
-    if (keep < frame.size()) resetLeftOut_ = frame.substr(keep);
-  } else {
-    resetLeftOut_.clear();
-  }
-  writeTerminal(colorFilter_.filter(std::string_view(frame).substr(0, keep)));
-}
-
-void TerminalDisplay::restoreAttributes() {
-  if (resetLeftOut_.empty()) return;
-  writeTerminal(resetLeftOut_);
-  resetLeftOut_.clear();
-  colorFilter_.forget();
-}
-
-void TerminalDisplay::showTooSmall() {
-  restoreAttributes();
-  lastCellPlain_ = false;
-  werase(stdscr);
-  wattrset(stdscr, A_NORMAL);
-  mvwaddnstr(stdscr, 0, 0, TOO_SMALL, std::max(COLS, 1));
-  cursorVisible_ = -1;
-  beginFrame();
-  curs_set(0);
-  wnoutrefresh(stdscr);
-  doupdate();
-  endFrame();
-  tooSmall_ = true;
-  shownValid_ = false;
-}
-
-void TerminalDisplay::drawCells() {
   const VideoMemory& video = console_.video();
-  // The changed cells of a row go to curses run by run: placing a run costs
-  // no more than placing one cell, and curses' own character handling (line
-  // ends, wide characters) has nothing to do for the narrow ones drawn here.
-  std::array<cchar_t, VideoMemory::COLUMNS> run{};
   for (int row = 1; row <= VideoMemory::ROWS; ++row) {
-    int runStart = 0;
-    int runLength = 0;
-    auto flush = [&] {
-      if (runLength > 0) mvwadd_wchnstr(stdscr, row - 1, runStart - 1, run.data(), runLength);
-      runLength = 0;
-    };
-    for (int column = 1; column <= VideoMemory::COLUMNS; ++column) {
-      Cell cell = video.at(row, column);
-      if (pointer_.shown && pointer_.row == row && pointer_.column == column)
+    for (int c = 1; c <= VideoMemory::COLUMNS; ++c) {
+      Cell cell = video.at(row, c);
+      if (pointer_.shown && pointer_.row == row && pointer_.column == c)
         cell = pointerCell(cell, pointer_.screenMask, pointer_.cursorMask);
-      Cell& shown = shown_[static_cast<std::size_t>((row - 1) * VideoMemory::COLUMNS + column - 1)];
-      if (shownValid_ && shown == cell) {
-        flush();
-        continue;
-      }
-      if (runLength == 0) runStart = column;
-      const CursesLook look = lookOf(cell);
-      const wchar_t text[2] = {look.ch, L'\0'};
-      setcchar(&run[static_cast<std::size_t>(runLength++)], text, static_cast<attr_t>(look.attributes),
-               look.pair, nullptr);
-      shown = cell;
+      target_[static_cast<std::size_t>((row - 1) * VideoMemory::COLUMNS + c - 1)] = lookOf(cell, colors_);
     }
-    flush();
   }
+  std::string bytes;
+  const TerminalDescription& d = *description_;
+  // Hidden before the cells are drawn, shown after: the cursor never shows
+  // where the drawing passes.
+  if (visible == 0 && cursorVisible_ != 0) bytes += d.cursorHidden;
+  update_->draw(target_, bytes);
+  cursorRow_ = console_.row();
+  cursorColumn_ = column;
+  // A hidden cursor may stay where the last cell left it.
+  if (visible) update_->moveCursor(cursorRow_, cursorColumn_, bytes);
+  if (visible == 1 && cursorVisible_ != 1) bytes += d.cursorNormal;
+  cursorVisible_ = visible;
   shownValid_ = true;
   shownGeneration_ = video.generation();
   shownPointer_ = pointer_;
+  send(std::move(bytes));
 }
 
-TerminalDisplay::CursesLook TerminalDisplay::lookOf(const Cell& cell) {
-  TerminalStyle style = styleOf(cell.colors, colors_);
-  const bool blank = cell.ch == 0 || cell.ch == ' ' || cell.ch == 255;
-  auto plain = [](const TerminalStyle& s) { return !s.bold && !s.blink && !s.reverse; };
-  if (blank && plain(style) && plain(lastStyle_) && style.back == lastStyle_.back)
-    style.fore = lastStyle_.fore;
-  lastStyle_ = style;
-  attr_t attributes = A_NORMAL;
-  if (style.bold) attributes |= A_BOLD;
-  if (style.blink) attributes |= A_BLINK;
-  if (style.reverse) attributes |= A_REVERSE;
-  const short pair = colors_ > 0 ? pairFor(style.fore, style.back) : 0;
-  wchar_t ch = L' ';
-  if (style.hidden) {
-    // Left blank: a character in its background's colour is not to be read.
-  } else if (utf8_) {
-    ch = static_cast<wchar_t>(cp437::toUnicode(cell.ch));
-  } else {
-    const NarrowGlyph glyph = narrowGlyph(cell.ch);
-    const chtype lineDrawing = glyph.lineDrawing ? NCURSES_ACS(glyph.lineDrawing) : 0;
-    if ((lineDrawing & A_CHARTEXT) != 0) {
-      // The terminal's own line-drawing character, or the ASCII curses
-      // puts in its place when the terminal has none.
-      ch = static_cast<wchar_t>(lineDrawing & A_CHARTEXT);
-      attributes |= lineDrawing & A_ALTCHARSET;
-    } else {
-      ch = static_cast<wchar_t>(glyph.ascii);
-    }
-  }
-  lastCellPlain_ = attributes == A_NORMAL && pair != 0;
-  return {ch, attributes, pair};
+void TerminalDisplay::showTooSmall() {
+  const TerminalDescription& d = *description_;
+  std::string bytes;
+  update_->attributesOff(bytes);
+  bytes += d.cursorHidden;
+  bytes += d.clearScreen.empty() ? d.moveTo(1, 1) : d.clearScreen;
+  bytes += TOO_SMALL.substr(0, static_cast<std::size_t>(std::max(columns_, 1)));
+  update_->forget();
+  cursorVisible_ = 0;
+  tooSmall_ = true;
+  shownValid_ = false;
+  send(std::move(bytes));
 }
 
-short TerminalDisplay::pairFor(int fore, int back) {
-  short& pair = pairs_[static_cast<std::size_t>((fore & 15) * 16 + (back & 15))];
-  if (pair == 0 && nextPair_ < COLOR_PAIRS) {
-    if (init_pair(nextPair_, static_cast<short>(fore), static_cast<short>(back)) == OK)
-      pair = nextPair_++;
+void TerminalDisplay::send(std::string bytes) {
+  if (!sent_) {
+    bytes.insert(0, claimBytes_);
+    claimBytes_.clear();
+    sent_ = true;
   }
-  return pair;
-}
-
-void TerminalDisplay::placeCursor() {
-  const int visible = console_.cursorVisible() ? 1 : 0;
-  if (visible != cursorVisible_) {
-    curs_set(visible);
-    cursorVisible_ = visible;
-  }
-  cursorRow_ = console_.row();
-  cursorColumn_ = std::min(console_.column(), VideoMemory::COLUMNS);
-  // A hidden cursor may stay where the last cell left it.
-  leaveok(stdscr, visible ? FALSE : TRUE);
-  if (visible) wmove(stdscr, cursorRow_ - 1, cursorColumn_ - 1);
+  writeTerminal(bytes);
 }
 
 void TerminalDisplay::haltForever() {
@@ -496,15 +298,11 @@ void TerminalDisplay::haltForever() {
 }
 
 void TerminalDisplay::bell() {
-  if (screen_) {
-    beep();
+  if (claimed_ && description_ && !description_->bell.empty()) {
+    send(description_->bell);
   } else {
     writeTerminal("\a");
   }
-}
-
-void TerminalDisplay::writeTerminal(const char* bytes) const {
-  writeTerminal(std::string_view(bytes));
 }
 
 void TerminalDisplay::writeTerminal(std::string_view bytes) const {
@@ -538,7 +336,7 @@ void TerminalDisplay::printLeftOver() const {
     text += line;
     text += "\r\n";
   }
-  writeTerminal(text.c_str());
+  writeTerminal(text);
 }
 
 // The screen as the terminal shows it after the program: cleared in the
@@ -567,7 +365,7 @@ void TerminalDisplay::printScreen() const {
   }
   text += "\033[0m" + background;
   text += "\033[" + std::to_string(row) + ";" + std::to_string(column) + "H";
-  writeTerminal(text.c_str());
+  writeTerminal(text);
 }
 
 }  // namespace platform::host

@@ -1,6 +1,7 @@
-// The terminal as the machine's screen, through ncursesw: shows page 0 of
-// video memory with the console's cursor and the mouse pointer, sending only
-// the cells that changed. The only class that touches curses.
+// The terminal as the machine's screen: shows page 0 of video memory with
+// the console's cursor and the mouse pointer, sending only the cells that
+// changed, each update in one write. The terminal's abilities come from its
+// terminfo description (through ncursesw's terminfo layer).
 #pragma once
 
 #include <signal.h>
@@ -8,16 +9,14 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
+#include <optional>
 #include <string>
 
 #include "platform/devices.h"
-#include "platform/host/cell_style.h"
-#include "platform/host/frame_bytes.h"
 #include "platform/host/mouse_pointer.h"
+#include "platform/host/screen_update.h"
+#include "platform/host/terminal_description.h"
 #include "platform/video.h"
-
-struct screen;  // ncurses' SCREEN
 
 namespace platform::host {
 
@@ -39,7 +38,7 @@ class TerminalDisplay final : public Display {
   TerminalDisplay& operator=(const TerminalDisplay&) = delete;
 
   // Throws std::runtime_error naming the fault when the terminal (TERM)
-  // cannot be the screen.
+  // cannot be the screen; nothing has been sent to it then.
   void claim() override;
   void release() override;
   void releaseShowingScreen() override;
@@ -55,37 +54,16 @@ class TerminalDisplay final : public Display {
   void bell();
 
  private:
-  static constexpr int CELLS = VideoMemory::ROWS * VideoMemory::COLUMNS;
-
-  void openScreen();
-  void closeScreen();
-  void leaveSetUpState();
-  // Takes back a screen that has sent nothing to the terminal.
-  void abandonScreen();
+  void describeTerminal();
+  void takeTerminalSize();
   bool takeResize();
   void showTooSmall();
-  void drawCells();
-  // The cell as curses draws it: its character, attributes and pair.
-  struct CursesLook {
-    wchar_t ch = L' ';
-    unsigned long attributes = 0;
-    short pair = 0;
-  };
-  CursesLook lookOf(const Cell& cell);
-  short pairFor(int fore, int back);
-  void placeCursor();
-  void writeTerminal(const char* bytes) const;
+  void giveBack();
+  // Sends the bytes with whatever the claim has still to send before them.
+  void send(std::string bytes);
   void writeTerminal(std::string_view bytes) const;
   void printLeftOver() const;
   void printScreen() const;
-  void giveBack();
-  // curses writes an update into memory between these two, and the update
-  // goes to the terminal in one write.
-  void beginFrame();
-  void endFrame();
-  // The attribute reset left out after the last update, when curses must
-  // find the terminal in its normal attributes again.
-  void restoreAttributes();
 
   const Console& console_;
   const MousePointer& pointer_;
@@ -96,34 +74,24 @@ class TerminalDisplay final : public Display {
   std::array<int, 2> resizePipe_{-1, -1};
 
   bool claimed_ = false;
-  bool terminalChecked_ = false;
-  screen* screen_ = nullptr;  // null while unclaimed, or when no terminal description fits
-  std::FILE* in_ = nullptr;
-  std::FILE* out_ = nullptr;
   termios savedTermios_{};
   bool termiosSaved_ = false;
   struct sigaction savedResizeAction_{};
 
+  // Read at the first claim: the terminal type cannot change while the
+  // program runs. The update refers to the description.
+  std::optional<TerminalDescription> description_;
+  std::optional<ScreenUpdate> update_;
   bool utf8_ = true;  // else the line-drawing set and ASCII
-  int frameFd_ = -1;     // a memory file the updates are collected in
-  int cursesFd_ = -1;    // the descriptor curses writes to
-  int terminalFd_ = -1;  // that descriptor's terminal while a frame is collected
-  // The last cell drawn carried colours only: leaving the reset out then
-  // keeps the terminal right, since curses sets both colours of every cell
-  // that follows.
-  bool lastCellPlain_ = false;
-  std::string resetLeftOut_;
-  ColorSettingFilter colorFilter_;
-  // The colours the last cell was drawn in: a blank's foreground does not
-  // show, so a blank keeps it and needs no change of colours.
-  TerminalStyle lastStyle_{};
+  int colors_ = 0;    // 0 without colours (none, or NO_COLOR)
+  bool marginsOff_ = false;  // the terminal's wrap at the right edge is off while claimed
+  // What the claim sends with the first update: until then nothing has
+  // reached the terminal, and a release has nothing to take back.
+  std::string claimBytes_;
+  bool sent_ = false;
 
-  int colors_ = 0;
-  std::array<short, 256> pairs_{};  // terminal fore * 16 + back -> pair, 0 = none yet
-  short nextPair_ = 1;
-
-  // What the terminal shows, to send only what changed.
-  std::array<Cell, CELLS> shown_{};
+  int rows_ = 0, columns_ = 0;  // the terminal's size
+  ScreenUpdate::Screen target_{};
   bool shownValid_ = false;
   bool tooSmall_ = false;
   std::uint64_t shownGeneration_ = 0;

@@ -13,11 +13,11 @@ namespace platform::host {
 // nothing when it can.
 std::optional<std::string> terminalProblem();
 
-// Puts the locale's character type in force and tells whether it is UTF-8.
-// A UTF-8 locale that the environment names but this system lacks still
-// means a UTF-8 terminal. Only the character type is touched, so numbers
-// keep their C form.
-bool useLocaleCharacters();
+// Whether the locale the environment names shows UTF-8: told by its name
+// where it can be (a UTF-8 locale this system lacks still means a UTF-8
+// terminal), else by the character set this system gives it. The program
+// keeps the C character type.
+bool localeShowsUtf8();
 
 // NO_COLOR is set to something: draw without colours.
 bool coloursRefused();
