@@ -11,6 +11,8 @@
 #include <string>
 
 #include "platform/host/mouse_pointer.h"
+#include "platform/host/screen_update.h"
+#include "platform/host/terminal_description.h"
 #include "platform/host/terminal_display.h"
 #include "platform/video.h"
 
@@ -146,5 +148,45 @@ void WholeScreenNew(benchmark::State& state) {
   report(state, bytes);
 }
 BENCHMARK(WholeScreenNew);
+
+}  // namespace
+
+namespace {
+
+// The first frame of a menu-like screen, composed without a terminal: the
+// work of a start-up's first update.
+void FirstFrameComposed(benchmark::State& state) {
+  using platform::host::ScreenUpdate;
+  const auto loaded = platform::host::TerminalDescription::load("xterm-256color");
+  if (!loaded.description) {
+    state.SkipWithError("no xterm-256color description");
+    return;
+  }
+  platform::VideoMemory video;
+  platform::Console console(video);
+  console.color(15, 1);
+  console.cls();
+  for (int row = 4; row <= 20; ++row) {
+    video.write(0, row, 5, "\xb3", Colors::of(11, 1));
+    video.write(0, row, 13, " 1 . Word processor", Colors::of(14, 1));
+    video.write(0, row, 45, "18 . Spreadsheet", Colors::of(15, 1));
+    video.write(0, row, 78, "\xb3", Colors::of(11, 1));
+  }
+  ScreenUpdate::Screen screen;
+  for (int row = 1; row <= 25; ++row)
+    for (int column = 1; column <= 80; ++column)
+      screen[static_cast<std::size_t>((row - 1) * 80 + column - 1)] =
+          platform::host::lookOf(video.at(row, column), 256);
+  ScreenUpdate update(*loaded.description, true, true);
+  std::string bytes;
+  for (auto _ : state) {
+    update.forget();
+    bytes.clear();
+    update.draw(screen, bytes);
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  report(state, static_cast<long>(bytes.size()) * static_cast<long>(state.iterations()));
+}
+BENCHMARK(FirstFrameComposed);
 
 }  // namespace

@@ -125,72 +125,119 @@ std::string ScreenUpdate::penFor(const Look& look, Pen& pen) const {
   return s;
 }
 
-std::string ScreenUpdate::overwriteBytes(int row, int column) const {
+int ScreenUpdate::overwriteSize(int row, int column) const {
   // Writing again what the cells show changes nothing on the screen.
-  std::string s;
+  int size = 0;
   for (int c = cursor_.column; c < column; ++c) {
     const Look& look = shown_[at(row, c)];
     const Glyph& glyph = glyphs_[look.ch];
-    if (!fits(look, pen_) || (glyph.lineDrawing != pen_.lineDrawing && look.ch != ' ')) return {};
-    s.append(glyph.bytes, glyph.size);
+    if (!fits(look, pen_) || (glyph.lineDrawing != pen_.lineDrawing && look.ch != ' ')) return -1;
+    size += glyph.size;
   }
-  return s;
+  return size;
 }
 
-std::string ScreenUpdate::moveBytes(int row, int column) const {
+// A move as the cheapest way there: an optional vertical part, then an
+// optional horizontal one.
+struct ScreenUpdate::Move {
+  enum Vertical { NONE, ADDRESS, ROW, DOWN, RETURN, RETURN_DOWN } vertical = ADDRESS;
+  enum Horizontal { STAY, COLUMN, RIGHT, LEFT, RIGHT_STEPS, LEFT_STEPS, OVERWRITE } horizontal = STAY;
+  int size = 0;
+  int downs = 0;
+  int from = 0;  // the column the horizontal part starts from
+};
+
+ScreenUpdate::Move ScreenUpdate::planMove(int row, int column) const {
   const Cursor& now = cursor_;
-  if (now.known && !now.pending && now.row == row && now.column == column) return {};
-  std::string best = description_.moveTo(row, column);
-  auto consider = [&best](std::string candidate) {
-    if (!candidate.empty() && candidate.size() < best.size()) best = std::move(candidate);
-  };
-  if (!now.known) return best;
-  const TerminalDescription& d = description_;
-  // Along a row, from a known column; relative moves only from a settled
-  // cursor (in the last column a terminal may wait to wrap).
-  auto along = [&](int from, bool relative, const std::string& prefix) {
-    if (from == column) {
-      if (!prefix.empty()) consider(prefix);
-      return;
-    }
-    if (!d.columnAddress.empty()) consider(prefix + d.toColumn(column));
-    if (relative && column > from) {
-      if (!d.right.empty()) consider(prefix + d.rightBy(column - from));
-      if (column - from <= 2 && !d.rightOne.empty()) {
-        std::string steps = prefix;
-        for (int i = from; i < column; ++i) steps += d.rightOne;
-        consider(steps);
-      }
-    }
-    if (relative && column < from) {
-      if (!d.left.empty()) consider(prefix + d.leftBy(from - column));
-      if (from - column <= 4 && !d.leftOne.empty()) {
-        std::string steps = prefix;
-        for (int i = column; i < from; ++i) steps += d.leftOne;
-        consider(steps);
-      }
-    }
-  };
-  const std::string carriageReturn = "\r";
-  if (now.row == row) {
-    along(now.column, !now.pending, "");
-    if (!now.pending && column > now.column && column - now.column <= OVERWRITE_LIMIT)
-      consider(overwriteBytes(row, column));
-    along(1, true, carriageReturn);
+  Move best;
+  if (now.known && !now.pending && now.row == row && now.column == column) {
+    best.vertical = Move::NONE;
     return best;
   }
-  if (!d.rowAddress.empty()) along(now.column, !now.pending, d.toRow(row));
+  const TerminalDescription& d = description_;
+  best.size = d.moveToSize(row, column);
+  if (!now.known) return best;
+  // Along the row from a known column; relative moves only from a settled
+  // cursor (in the last column a terminal may wait to wrap).
+  auto along = [&](Move::Vertical vertical, int verticalSize, int downs, int from, bool relative) {
+    auto consider = [&](Move::Horizontal horizontal, int size) {
+      if (size < 0 || verticalSize + size >= best.size) return;
+      best.vertical = vertical;
+      best.horizontal = horizontal;
+      best.size = verticalSize + size;
+      best.downs = downs;
+      best.from = from;
+    };
+    if (from == column) {
+      consider(Move::STAY, 0);
+      return;
+    }
+    if (!d.columnAddress.empty()) consider(Move::COLUMN, d.toColumnSize(column));
+    if (!relative) return;
+    if (column > from) {
+      if (!d.right.empty()) consider(Move::RIGHT, d.rightBySize(column - from));
+      if (column - from <= 2 && !d.rightOne.empty())
+        consider(Move::RIGHT_STEPS, (column - from) * static_cast<int>(d.rightOne.size()));
+      if (vertical == Move::NONE && column - from <= OVERWRITE_LIMIT)
+        consider(Move::OVERWRITE, overwriteSize(row, column));
+    } else {
+      if (!d.left.empty()) consider(Move::LEFT, d.leftBySize(from - column));
+      if (from - column <= 4 && !d.leftOne.empty())
+        consider(Move::LEFT_STEPS, (from - column) * static_cast<int>(d.leftOne.size()));
+    }
+  };
+  if (now.row == row) {
+    along(Move::NONE, 0, 0, now.column, !now.pending);
+    along(Move::RETURN, 1, 0, 1, true);
+    return best;
+  }
+  if (!d.rowAddress.empty()) along(Move::ROW, d.toRowSize(row), 0, now.column, !now.pending);
   if (row > now.row && row - now.row <= 3 && !d.downOne.empty()) {
-    std::string down;
-    for (int r = now.row; r < row; ++r) down += d.downOne;
-    if (!now.pending) along(now.column, true, down);
-    along(1, true, carriageReturn + down);
+    const int downs = row - now.row;
+    const int size = downs * static_cast<int>(d.downOne.size());
+    if (!now.pending) along(Move::DOWN, size, downs, now.column, true);
+    along(Move::RETURN_DOWN, 1 + size, downs, 1, true);
   }
   return best;
 }
 
+void ScreenUpdate::appendMove(const Move& move, int row, int column, std::string& out) const {
+  const TerminalDescription& d = description_;
+  switch (move.vertical) {
+    case Move::NONE: break;
+    case Move::ADDRESS: out += d.moveTo(row, column); return;
+    case Move::ROW: out += d.toRow(row); break;
+    case Move::DOWN:
+      for (int i = 0; i < move.downs; ++i) out += d.downOne;
+      break;
+    case Move::RETURN: out += '\r'; break;
+    case Move::RETURN_DOWN:
+      out += '\r';
+      for (int i = 0; i < move.downs; ++i) out += d.downOne;
+      break;
+  }
+  switch (move.horizontal) {
+    case Move::STAY: break;
+    case Move::COLUMN: out += d.toColumn(column); break;
+    case Move::RIGHT: out += d.rightBy(column - move.from); break;
+    case Move::LEFT: out += d.leftBy(move.from - column); break;
+    case Move::RIGHT_STEPS:
+      for (int c = move.from; c < column; ++c) out += d.rightOne;
+      break;
+    case Move::LEFT_STEPS:
+      for (int c = column; c < move.from; ++c) out += d.leftOne;
+      break;
+    case Move::OVERWRITE:
+      for (int c = move.from; c < column; ++c) {
+        const Glyph& glyph = glyphs_[shown_[at(row, c)].ch];
+        out.append(glyph.bytes, glyph.size);
+      }
+      break;
+  }
+}
+
 void ScreenUpdate::moveCursor(int row, int column, std::string& out) {
-  out += moveBytes(row, column);
+  appendMove(planMove(row, column), row, column, out);
   cursor_ = {row, column, true, false};
 }
 
@@ -231,6 +278,7 @@ void ScreenUpdate::clearFor(const Screen& target, std::string& out) {
     for (const Look& look : target) ++count[look.back & 15];
     back = static_cast<int>(std::max_element(count.begin(), count.end()) - count.begin());
   }
+  out.reserve(out.size() + 4096);  // a whole screen, as a rule
   pen_.known = false;
   Look blank;
   blank.back = static_cast<std::uint8_t>(std::max(back, 0));
@@ -284,9 +332,9 @@ int ScreenUpdate::drawSegment(const Screen& target, int row, int column, std::st
   return c;
 }
 
-std::string ScreenUpdate::segmentCost(const Screen& target, int row, int column) const {
+std::size_t ScreenUpdate::segmentCost(const Screen& target, int row, int column) const {
   Pen pen = pen_;
-  return moveBytes(row, column) + penFor(target[at(row, column)], pen);
+  return static_cast<std::size_t>(planMove(row, column).size) + penFor(target[at(row, column)], pen).size();
 }
 
 void ScreenUpdate::draw(const Screen& target, std::string& out) {
@@ -304,9 +352,12 @@ void ScreenUpdate::draw(const Screen& target, std::string& out) {
       if (row == ROWS && column == COLUMNS && autoMargins_ && !d.wrapPending) continue;
       bool continues = false;
       if (column > 1 && shown_[at(row, column - 1)] != target[at(row, column - 1)]) {
-        Pen pen;
+        // The colours the cell before is drawn in.
         const Look& before = target[at(row, column - 1)];
-        penFor(before, pen);
+        Pen pen;
+        pen.known = true;
+        pen.back = before.back;
+        if (!before.blank()) pen.fore = before.fore, pen.attributes = before.attributes;
         continues = fits(look, pen);
       }
       if (!continues) starts.push_back({row, column});
@@ -320,7 +371,7 @@ void ScreenUpdate::draw(const Screen& target, std::string& out) {
       if (cheapestFirst) {
         std::size_t bestCost = SIZE_MAX;
         for (std::size_t i = 0; i < left.size(); ++i) {
-          const std::size_t cost = segmentCost(target, left[i].row, left[i].column).size();
+          const std::size_t cost = segmentCost(target, left[i].row, left[i].column);
           if (cost < bestCost) bestCost = cost, next = i;
         }
       }
@@ -341,7 +392,13 @@ void ScreenUpdate::draw(const Screen& target, std::string& out) {
     }
   };
   if (starts.size() > ORDERED_SEGMENTS) {
-    drawInOrder(false, out);
+    // Row by row: a segment cut short goes on where it stopped.
+    for (const Start& start : starts) {
+      int column = start.column;
+      while (column <= COLUMNS && shown_[at(start.row, column)] != target[at(start.row, column)] &&
+             !(start.row == ROWS && column == COLUMNS && autoMargins_ && !d.wrapPending))
+        column = drawSegment(target, start.row, column, out);
+    }
     return;
   }
   // Both orders are tried; the one with fewer bytes is kept.

@@ -76,15 +76,17 @@ class ScreenUpdate {
   }
   bool fits(const Look& look, const Pen& pen) const;
   std::string penFor(const Look& look, Pen& pen) const;
-  std::string moveBytes(int row, int column) const;
-  std::string overwriteBytes(int row, int column) const;
+  struct Move;
+  Move planMove(int row, int column) const;
+  void appendMove(const Move& move, int row, int column, std::string& out) const;
+  int overwriteSize(int row, int column) const;
   void put(int row, int column, const Look& look, std::string& out);
   void clearFor(const Screen& target, std::string& out);
   int blankTail(const Screen& target, int row) const;
   // Draws the changed cells of target from (row, column) to the end of
   // the row or up to the first cell that needs other colours.
   int drawSegment(const Screen& target, int row, int column, std::string& out);
-  std::string segmentCost(const Screen& target, int row, int column) const;
+  std::size_t segmentCost(const Screen& target, int row, int column) const;
 
   const TerminalDescription& description_;
   bool autoMargins_;

@@ -2,15 +2,20 @@
 
 #include <charconv>
 #include <cstdlib>
-#include <utility>
 #include <cstring>
 
 // Last: the terminfo headers define names the standard library uses.
 #define NCURSES_NOMACROS 1
 #include <curses.h>
 #include <term.h>
-// Capability names the header makes macros of, and the description names
-// members after.
+
+namespace {
+// The capabilities the header names like the description's members, read
+// before their names are freed for the members.
+const char* bellOfTerminal() { return bell; }
+int linesOfTerminal() { return lines; }
+int columnsOfTerminal() { return columns; }
+}  // namespace
 #undef lines
 #undef columns
 #undef bell
@@ -36,18 +41,15 @@ std::string withoutPadding(const char* text) {
   return out;
 }
 
-std::string capability(const char* name) {
-  const char* value = tigetstr(name);
-  if (!value || value == reinterpret_cast<char*>(-1)) return {};
+// The loaded description's strings and numbers are read where it keeps
+// them (looking one up by its name searches them all).
+std::string capability(const char* value) {
+  if (!value || value == reinterpret_cast<const char*>(-1)) return {};
   return withoutPadding(value);
 }
 
-int number(const char* name) {
-  const int value = tigetnum(name);
-  return value > 0 ? value : 0;
-}
+int number(int value) { return value > 0 ? value : 0; }
 
-bool flag(const char* name) { return tigetflag(name) > 0; }
 
 std::string formatted(const std::string& format, int a, int b = 0) {
   if (format.empty()) return {};
@@ -70,17 +72,6 @@ std::string ansi(int a, char final, int b = -1) {
   }
   text += final;
   return text;
-}
-
-// Whether the string gives the ANSI form for a few values on the edges.
-bool formsAnsi(const std::string& format, char final, bool counted, bool twoValues) {
-  if (format.empty()) return false;
-  const int base = counted ? 1 : 0;
-  for (const auto& [a, b] : {std::pair{0, 0}, std::pair{4, 11}, std::pair{24, 79}, std::pair{9, 99}}) {
-    const std::string expected = twoValues ? ansi(a + base, final, b + base) : ansi(a + base, final);
-    if (formatted(format, a, b) != expected) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -108,58 +99,59 @@ TerminalDescription::Loaded TerminalDescription::load(const char* type) {
     return loaded;
   }
   TerminalDescription d;
-  d.cursorAddress = capability("cup");
-  d.columnAddress = capability("hpa");
-  d.rowAddress = capability("vpa");
-  d.right = capability("cuf");
-  d.left = capability("cub");
-  d.rightOne = capability("cuf1");
-  d.leftOne = capability("cub1");
-  d.downOne = capability("cud1");
-  d.clearScreen = capability("clear");
-  d.clearToLineEnd = capability("el");
-  d.eraseCharacters = capability("ech");
-  d.attributesOff = capability("sgr0");
-  d.bold = capability("bold");
-  d.blink = capability("blink");
-  d.reverse = capability("rev");
-  d.foreground = capability("setaf");
-  d.background = capability("setab");
+  d.cursorAddress = capability(cursor_address);
+  d.columnAddress = capability(column_address);
+  d.rowAddress = capability(row_address);
+  d.right = capability(parm_right_cursor);
+  d.left = capability(parm_left_cursor);
+  d.rightOne = capability(cursor_right);
+  d.leftOne = capability(cursor_left);
+  d.downOne = capability(cursor_down);
+  d.clearScreen = capability(clear_screen);
+  d.clearToLineEnd = capability(clr_eol);
+  d.eraseCharacters = capability(erase_chars);
+  d.attributesOff = capability(exit_attribute_mode);
+  d.bold = capability(enter_bold_mode);
+  d.blink = capability(enter_blink_mode);
+  d.reverse = capability(enter_reverse_mode);
+  d.foreground = capability(set_a_foreground);
+  d.background = capability(set_a_background);
   if (d.foreground.empty() || d.background.empty()) {
-    d.foreground = capability("setf");
-    d.background = capability("setb");
+    d.foreground = capability(set_foreground);
+    d.background = capability(set_background);
     d.colorsAnsi = false;
   }
-  d.colors = d.foreground.empty() || d.background.empty() ? 0 : number("colors");
-  d.enterScreen = capability("smcup");
-  d.leaveScreen = capability("rmcup");
-  d.cursorHidden = capability("civis");
-  d.cursorNormal = capability("cnorm");
-  d.keypadOff = capability("rmkx");
-  d.metaOn = capability("smm");
-  d.lineDrawingOn = capability("smacs");
-  d.lineDrawingOff = capability("rmacs");
-  d.lineDrawingEnable = capability("enacs");
-  d.autoMarginsOff = capability("rmam");
-  d.autoMarginsOn = capability("smam");
-  d.bell = capability("bel");
+  d.colors = d.foreground.empty() || d.background.empty() ? 0 : number(max_colors);
+  d.enterScreen = capability(enter_ca_mode);
+  d.leaveScreen = capability(exit_ca_mode);
+  d.cursorHidden = capability(cursor_invisible);
+  d.cursorNormal = capability(cursor_normal);
+  d.keypadOff = capability(keypad_local);
+  d.metaOn = capability(meta_on);
+  d.lineDrawingOn = capability(enter_alt_charset_mode);
+  d.lineDrawingOff = capability(exit_alt_charset_mode);
+  d.lineDrawingEnable = capability(ena_acs);
+  d.autoMarginsOff = capability(exit_am_mode);
+  d.autoMarginsOn = capability(enter_am_mode);
+  d.bell = capability(bellOfTerminal());
   if (!d.lineDrawingOn.empty()) {
-    const std::string pairs = capability("acsc");
+    const std::string pairs = capability(acs_chars);
     for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
       const auto letter = static_cast<unsigned char>(pairs[i]);
       if (letter < d.lineDrawing.size()) d.lineDrawing[letter] = pairs[i + 1];
     }
   }
-  d.lines = number("lines");
-  d.columns = number("cols");
-  d.backColorErase = flag("bce");
-  d.autoMargins = flag("am");
-  d.wrapPending = flag("xenl");
-  d.ansi.cursorAddress = formsAnsi(d.cursorAddress, 'H', true, true);
-  d.ansi.columnAddress = formsAnsi(d.columnAddress, 'G', true, false);
-  d.ansi.rowAddress = formsAnsi(d.rowAddress, 'd', true, false);
-  d.ansi.right = formsAnsi(d.right, 'C', false, false);
-  d.ansi.left = formsAnsi(d.left, 'D', false, false);
+  d.lines = number(linesOfTerminal());
+  d.columns = number(columnsOfTerminal());
+  d.backColorErase = back_color_erase;
+  d.autoMargins = auto_right_margin;
+  d.wrapPending = eat_newline_glitch;
+  // The common forms, as most descriptions write them.
+  d.ansi.cursorAddress = d.cursorAddress == "\x1b[%i%p1%d;%p2%dH";
+  d.ansi.columnAddress = d.columnAddress == "\x1b[%i%p1%dG";
+  d.ansi.rowAddress = d.rowAddress == "\x1b[%i%p1%dd";
+  d.ansi.right = d.right == "\x1b[%p1%dC";
+  d.ansi.left = d.left == "\x1b[%p1%dD";
   del_curterm(cur_term);
   set_curterm(current);
   if (d.cursorAddress.empty()) {
@@ -185,6 +177,26 @@ std::string TerminalDescription::rightBy(int n) const {
 std::string TerminalDescription::leftBy(int n) const {
   return ansi.left ? host::ansi(n, 'D') : formatted(left, n);
 }
+namespace {
+int digits(int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; }
+}  // namespace
+
+int TerminalDescription::moveToSize(int row, int column) const {
+  return ansi.cursorAddress ? 4 + digits(row) + digits(column) : static_cast<int>(moveTo(row, column).size());
+}
+int TerminalDescription::toColumnSize(int column) const {
+  return ansi.columnAddress ? 3 + digits(column) : static_cast<int>(toColumn(column).size());
+}
+int TerminalDescription::toRowSize(int row) const {
+  return ansi.rowAddress ? 3 + digits(row) : static_cast<int>(toRow(row).size());
+}
+int TerminalDescription::rightBySize(int n) const {
+  return ansi.right ? 3 + digits(n) : static_cast<int>(rightBy(n).size());
+}
+int TerminalDescription::leftBySize(int n) const {
+  return ansi.left ? 3 + digits(n) : static_cast<int>(leftBy(n).size());
+}
+
 std::string TerminalDescription::erase(int n) const { return formatted(eraseCharacters, n); }
 
 std::string TerminalDescription::foregroundOf(int color) const {

@@ -48,10 +48,16 @@ struct TerminalDescription {
   std::string erase(int n) const;
   std::string foregroundOf(int color) const;
   std::string backgroundOf(int color) const;
+  // Their sizes, without making them where the form is known.
+  int moveToSize(int row, int column) const;
+  int toColumnSize(int column) const;
+  int toRowSize(int row) const;
+  int rightBySize(int n) const;
+  int leftBySize(int n) const;
 
   // The moves whose strings are the common ANSI forms (ESC [ row ; column H
-  // and the like), checked on sample values at load: those are put
-  // together here, without the terminfo interpreter, as a frame needs dozens.
+  // and the like): those are put together here, without the terminfo
+  // interpreter, as a frame needs dozens.
   struct AnsiForms {
     bool cursorAddress = false, columnAddress = false, rowAddress = false;
     bool right = false, left = false;

@@ -226,14 +226,19 @@ void TerminalDisplay::present() {
       cursorVisible_ == visible)
     return;
   const VideoMemory& video = console_.video();
+  // Only the cells that changed are looked at again.
   for (int row = 1; row <= VideoMemory::ROWS; ++row) {
     for (int c = 1; c <= VideoMemory::COLUMNS; ++c) {
       Cell cell = video.at(row, c);
       if (pointer_.shown && pointer_.row == row && pointer_.column == c)
         cell = pointerCell(cell, pointer_.screenMask, pointer_.cursorMask);
-      target_[static_cast<std::size_t>((row - 1) * VideoMemory::COLUMNS + c - 1)] = lookOf(cell, colors_);
+      const auto at = static_cast<std::size_t>((row - 1) * VideoMemory::COLUMNS + c - 1);
+      if (cellsKnown_ && cells_[at] == cell) continue;
+      cells_[at] = cell;
+      target_[at] = lookOf(cell, colors_);
     }
   }
+  cellsKnown_ = true;
   std::string bytes;
   const TerminalDescription& d = *description_;
   // Hidden before the cells are drawn, shown after: the cursor never shows

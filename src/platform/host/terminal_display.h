@@ -91,6 +91,9 @@ class TerminalDisplay final : public Display {
   bool sent_ = false;
 
   int rows_ = 0, columns_ = 0;  // the terminal's size
+  // The cells last drawn, pointer included, and their looks.
+  std::array<Cell, static_cast<std::size_t>(VideoMemory::ROWS * VideoMemory::COLUMNS)> cells_{};
+  bool cellsKnown_ = false;
   ScreenUpdate::Screen target_{};
   bool shownValid_ = false;
   bool tooSmall_ = false;
