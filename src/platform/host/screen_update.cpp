@@ -169,7 +169,8 @@ ScreenUpdate::Move ScreenUpdate::planMove(int row, int column) const {
       best.from = from;
     };
     if (from == column) {
-      consider(Move::STAY, 0);
+      // Staying put is no move for a cursor waiting to wrap.
+      if (vertical != Move::NONE) consider(Move::STAY, 0);
       return;
     }
     if (!d.columnAddress.empty()) consider(Move::COLUMN, d.toColumnSize(column));
