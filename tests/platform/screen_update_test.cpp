@@ -331,6 +331,21 @@ TEST(ScreenUpdate, EveryUpdateLeavesTheTerminalShowingItsScreen) {
   }
 }
 
+TEST(ScreenUpdate, TheTableOfLooksAgreesWithTheLookOfEveryCell) {
+  for (const int colors : {0, 8, 16, 256}) {
+    LookTable table(colors);
+    for (int attribute = 0; attribute < 256; ++attribute) {
+      for (int fore16 = 0; fore16 < 2; ++fore16) {
+        for (int ch : {0, 32, 65, 196, 255}) {
+          Cell cell{static_cast<std::uint8_t>(ch), Colors::fromAttribute(attribute)};
+          if (fore16) cell.colors.back = static_cast<std::uint8_t>(cell.colors.back | 8);
+          ASSERT_EQ(table(cell), lookOf(cell, colors)) << colors << " colours, attribute " << attribute << ", " << ch;
+        }
+      }
+    }
+  }
+}
+
 TEST(ScreenUpdate, ATerminalThatWrapsAtOnceNeverGetsItsLastCell) {
   // Without a way to turn its wrap off the last cell would scroll the
   // screen; it is left as it is, and the rest is drawn.

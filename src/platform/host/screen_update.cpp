@@ -56,6 +56,26 @@ Look lookOf(const Cell& cell, int terminalColors) {
   return look;
 }
 
+Look LookTable::operator()(const Cell& cell) {
+  Look& style = styles_[static_cast<std::size_t>((cell.colors.fore & 15) | (cell.colors.back & 15) << 4 |
+                                                 (cell.colors.blink ? 256 : 0))];
+  if (style.attributes == UNKNOWN) {
+    // The look of a character that is no blank, and whether it hides.
+    const TerminalStyle terminal = styleOf(cell.colors, colors_);
+    style = lookOf(Cell{'A', cell.colors}, colors_);
+    if (terminal.hidden) style.attributes |= HIDDEN;
+  }
+  Look look = style;
+  look.ch = cell.ch;
+  if ((look.attributes & HIDDEN) != 0 || cell.ch == 0) look.ch = ' ';
+  look.attributes &= static_cast<std::uint8_t>(~HIDDEN);
+  if ((look.ch == ' ' || look.ch == 255) && (look.attributes & Look::REVERSE) == 0) {
+    look.fore = 0;
+    look.attributes = Look::ANY_FORE;
+  }
+  return look;
+}
+
 ScreenUpdate::ScreenUpdate(const TerminalDescription& description, bool utf8, bool autoMargins)
     : description_(description), autoMargins_(autoMargins) {
   for (int byte = 0; byte < 256; ++byte) {

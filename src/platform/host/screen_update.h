@@ -31,6 +31,22 @@ struct Look {
 // The look of a cell of video memory on a terminal of that many colours.
 Look lookOf(const Cell& cell, int terminalColors);
 
+// The same, with the looks of the colours worked out once each.
+class LookTable {
+ public:
+  explicit LookTable(int terminalColors) : colors_(terminalColors) {
+    Look unknown;
+    unknown.attributes = UNKNOWN;
+    styles_.fill(unknown);
+  }
+  Look operator()(const Cell& cell);
+
+ private:
+  static constexpr std::uint8_t UNKNOWN = 0xFF, HIDDEN = 0x80;
+  int colors_;
+  std::array<Look, 512> styles_;  // by foreground, background and blink
+};
+
 class ScreenUpdate {
  public:
   static constexpr int ROWS = VideoMemory::ROWS;

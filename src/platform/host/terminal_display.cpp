@@ -103,6 +103,7 @@ void TerminalDisplay::describeTerminal() {
   marginsOff_ = description_->autoMargins && !description_->wrapPending &&
                 !description_->autoMarginsOff.empty();
   update_.emplace(*description_, utf8_, description_->autoMargins && !marginsOff_);
+  looks_.emplace(colors_);
 }
 
 void TerminalDisplay::claim() {
@@ -235,7 +236,7 @@ void TerminalDisplay::present() {
       const auto at = static_cast<std::size_t>((row - 1) * VideoMemory::COLUMNS + c - 1);
       if (cellsKnown_ && cells_[at] == cell) continue;
       cells_[at] = cell;
-      target_[at] = lookOf(cell, colors_);
+      target_[at] = (*looks_)(cell);
     }
   }
   cellsKnown_ = true;

@@ -82,6 +82,7 @@ class TerminalDisplay final : public Display {
   // program runs. The update refers to the description.
   std::optional<TerminalDescription> description_;
   std::optional<ScreenUpdate> update_;
+  std::optional<LookTable> looks_;
   bool utf8_ = true;  // else the line-drawing set and ASCII
   int colors_ = 0;    // 0 without colours (none, or NO_COLOR)
   bool marginsOff_ = false;  // the terminal's wrap at the right edge is off while claimed
