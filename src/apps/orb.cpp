@@ -5,9 +5,15 @@
 #include "core/shell_loop.h"
 #include "platform/host/host_command_shell.h"
 #include "platform/host/host_pc.h"
+#include "platform/host/standby.h"
+// The machine's interpreter may start the shell ahead of its turn, while a
+// program the shell launched runs.
+#include "platform/host/standby_mark.h"
 #include "platform/machine.h"
 
 int main() {
+  // Started ahead of its turn: nothing of the machine is read before it.
+  platform::host::waitForTurn();
   // Started from a host shell there is no machine to run on: say where it
   // runs and leave the terminal alone.
   if (!platform::Machine::environmentNamesOne()) {

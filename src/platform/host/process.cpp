@@ -4,12 +4,16 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "platform/dos_error.h"
+#include "platform/host/standby.h"
 
 extern char** environ;
 
@@ -117,7 +121,8 @@ class ForegroundGroup {
 
 class SpawnSetup {
  public:
-  SpawnSetup(const ProcessRequest& request, bool ownGroup) {
+  // passFd, when not -1, becomes the child's descriptor 3.
+  SpawnSetup(const ProcessRequest& request, bool ownGroup, int passFd = -1) {
     posix_spawn_file_actions_init(&actions_);
     posix_spawnattr_init(&attributes_);
     if (!request.directory.empty())
@@ -129,9 +134,10 @@ class SpawnSetup {
       posix_spawn_file_actions_addopen(&actions_, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
       posix_spawn_file_actions_adddup2(&actions_, STDOUT_FILENO, STDERR_FILENO);
     }
+    if (passFd >= 0) posix_spawn_file_actions_adddup2(&actions_, passFd, STDERR_FILENO + 1);
     // Our descriptors are close-on-exec; this also covers any a library
     // opened without it.
-    posix_spawn_file_actions_addclosefrom_np(&actions_, STDERR_FILENO + 1);
+    posix_spawn_file_actions_addclosefrom_np(&actions_, passFd >= 0 ? STDERR_FILENO + 2 : STDERR_FILENO + 1);
     sigset_t all;
     sigfillset(&all);
     posix_spawnattr_setsigdefault(&attributes_, &all);
@@ -168,6 +174,25 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
   return out;
 }
 
+// Waits for the child to end; one that stops goes on in the foreground.
+int waitForChild(pid_t pid, const ForegroundGroup& foreground) {
+  int status = 0;
+  for (;;) {
+    if (::waitpid(pid, &status, WUNTRACED) < 0) {
+      if (errno == EINTR) continue;
+      return 128;
+    }
+    if (!WIFSTOPPED(status)) break;
+    // DOS has no job control: a program that stopped (Ctrl-Z, or a read
+    // before it held the terminal) goes on in the foreground.
+    foreground.give(pid);
+    ::kill(foreground.active() ? -pid : pid, SIGCONT);
+  }
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return 128;
+}
+
 }  // namespace
 
 TerminalState::TerminalState(int fd) : fd_(fd) {
@@ -195,21 +220,8 @@ int runProcess(const ProcessRequest& request) {
                                   setup.attributes(), argvPointers.data(), envPointers.data());
   if (error != 0) throwHostError(request.program.string(), error);
   foreground.give(pid);
-  int status = 0;
-  for (;;) {
-    if (::waitpid(pid, &status, WUNTRACED) < 0) {
-      if (errno == EINTR) continue;
-      return 128;
-    }
-    if (!WIFSTOPPED(status)) break;
-    // DOS has no job control: a program that stopped (Ctrl-Z, or a read
-    // before it held the terminal) goes on in the foreground.
-    foreground.give(pid);
-    ::kill(foreground.active() ? -pid : pid, SIGCONT);
-  }
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-  return 128;
+  if (request.started) request.started();
+  return waitForChild(pid, foreground);
 }
 
 int runShellLine(const std::string& line, const std::filesystem::path& directory,
@@ -246,6 +258,104 @@ std::filesystem::path currentExecutable() {
   auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) return "/proc/self/exe";
   return self;
+}
+
+}  // namespace platform::host
+
+// The program in standby: see standby.h. Here, as it is started and waited
+// for as every child is.
+namespace platform::host {
+
+std::optional<StandbyProgram> StandbyProgram::start(const ProcessRequest& request) {
+  int pair[2];
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) return std::nullopt;
+  StandbyProgram standby;
+  standby.request_ = request;
+  standby.request_.started = nullptr;
+  if (::stat(request.program.c_str(), &standby.identity_) != 0) {
+    ::close(pair[0]);
+    ::close(pair[1]);
+    return std::nullopt;
+  }
+  // Its own group, for the terminal's foreground when its turn comes (the
+  // program running now holds the foreground).
+  standby.ownGroup_ = request.terminal && request.terminal->isTerminal();
+  ProcessRequest waiting = standby.request_;
+  waiting.directory.clear();  // it goes there when its turn comes
+  std::vector<std::string> argv{request.program.string()};
+  argv.insert(argv.end(), request.arguments.begin(), request.arguments.end());
+  std::vector<std::string> envp = request.environment;
+  envp.push_back(std::string(STANDBY_VARIABLE) + "=" + std::to_string(STDERR_FILENO + 1));
+  auto argvPointers = pointers(argv);
+  auto envPointers = pointers(envp);
+  const SpawnSetup setup(waiting, standby.ownGroup_, pair[1]);
+  const int error = ::posix_spawn(&standby.pid_, request.program.c_str(), setup.actions(),
+                                  setup.attributes(), argvPointers.data(), envPointers.data());
+  ::close(pair[1]);
+  if (error != 0) {
+    ::close(pair[0]);
+    return std::nullopt;
+  }
+  standby.turnFd_ = pair[0];
+  return standby;
+}
+
+StandbyProgram::StandbyProgram(StandbyProgram&& other) noexcept
+    : pid_(std::exchange(other.pid_, -1)),
+      turnFd_(std::exchange(other.turnFd_, -1)),
+      ownGroup_(other.ownGroup_),
+      request_(std::move(other.request_)),
+      identity_(other.identity_) {}
+
+StandbyProgram::~StandbyProgram() {
+  if (turnFd_ >= 0) ::close(turnFd_);
+  if (pid_ > 0) {
+    // It has done nothing yet, and is to do nothing.
+    ::kill(pid_, SIGKILL);
+    while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
+}
+
+bool StandbyProgram::serves(const ProcessRequest& request) const {
+  if (pid_ <= 0 || turnFd_ < 0) return false;
+  if (request.program != request_.program || request.arguments != request_.arguments ||
+      request.environment != request_.environment || request.terminal != request_.terminal ||
+      request.quiet || request.inputFd >= 0 || request.outputFd >= 0)
+    return false;
+  struct stat now {};
+  if (::stat(request.program.c_str(), &now) != 0 || now.st_dev != identity_.st_dev ||
+      now.st_ino != identity_.st_ino || now.st_size != identity_.st_size ||
+      now.st_mtim.tv_sec != identity_.st_mtim.tv_sec || now.st_mtim.tv_nsec != identity_.st_mtim.tv_nsec)
+    return false;
+  // Its directory must be one a start could go to.
+  struct stat directory {};
+  if (!request.directory.empty() &&
+      (::stat(request.directory.c_str(), &directory) != 0 || !S_ISDIR(directory.st_mode)))
+    return false;
+  if (ForegroundGroup(request.terminal).active() != ownGroup_) return false;
+  // Still waiting (nothing ended it meanwhile).
+  return ::waitpid(pid_, nullptr, WNOHANG) == 0;
+}
+
+int StandbyProgram::run(const ProcessRequest& request) {
+  const KeyboardSignalsIgnored signalsIgnored;
+  const TerminalHandover handover(request.terminal);
+  const ForegroundGroup foreground(request.terminal);
+  foreground.give(pid_);
+  const std::string turn = request.directory.string() + '\0';
+  const bool told = ::send(turnFd_, turn.data(), turn.size(), MSG_NOSIGNAL) ==
+                    static_cast<ssize_t>(turn.size());
+  ::close(turnFd_);
+  turnFd_ = -1;
+  const pid_t pid = std::exchange(pid_, -1);
+  if (!told) {
+    ::kill(pid, SIGKILL);
+    waitForChild(pid, foreground);
+    return runProcess(request);
+  }
+  if (request.started) request.started();
+  return waitForChild(pid, foreground);
 }
 
 }  // namespace platform::host

@@ -8,6 +8,7 @@
 #include <termios.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +43,8 @@ struct ProcessRequest {
   // Standard input and output from and to these descriptors (-1: ours).
   int inputFd = -1;
   int outputFd = -1;
+  // Called once the child runs and holds the terminal, before it is waited for.
+  std::function<void()> started = nullptr;
 };
 
 // Runs the program and waits for it. Returns its exit code, or 128 + the

@@ -222,6 +222,7 @@ void Interpreter::echoCommand(std::string_view line) {
 void Interpreter::endBatchFiles() {
   batchFiles_.clear();
   echo_ = echoAtPrompt_;
+  standby_.reset();
 }
 
 void Interpreter::exitInterpreter() {
@@ -321,6 +322,8 @@ void Interpreter::runBatchFiles() {
     const std::vector<std::string> parameters = file.parameters;
     runBatchLine(line, parameters);
   }
+  // A program started ahead for a line that never came ends here.
+  standby_.reset();
 }
 
 void Interpreter::runBatchLine(const std::string& text,

@@ -18,6 +18,7 @@
 #include "platform/dos_error.h"
 #include "platform/dos_files.h"
 #include "platform/host/process.h"
+#include "platform/host/standby.h"
 #include "platform/interpreter/command_line.h"
 #include "platform/interpreter/interpreter_io.h"
 #include "platform/interpreter/program_lookup.h"
@@ -159,6 +160,9 @@ class Interpreter {
   void runChildInterpreter(const CommandLine& line);
   void runHostShell(const std::string& text);
   int runProcess(host::ProcessRequest request);
+  // While a program of a batch file runs: starts the program marked for
+  // standby ahead when a later line of the batch file names it.
+  void startStandbyAhead(const host::ProcessRequest& running);
   std::filesystem::path currentHostDirectory() const;
   std::vector<std::string> programEnvironment() const;
   void startPromptLine();
@@ -185,6 +189,14 @@ class Interpreter {
   std::string* capture_ = nullptr;          // standard output taken
   const std::string* input_ = nullptr;      // standard input given
   std::size_t inputRead_ = 0;
+  // The program marked for standby that last ran (the menu shell), by the
+  // word that names it, and the one waiting for its line, if any.
+  struct StandbyCandidate {
+    std::string word;
+    std::filesystem::path program;
+  };
+  std::optional<StandbyCandidate> standbyCandidate_;
+  std::optional<host::StandbyProgram> standby_;
 };
 
 }  // namespace platform::interpreter

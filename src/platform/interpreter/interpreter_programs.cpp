@@ -156,11 +156,54 @@ int Interpreter::runProcess(host::ProcessRequest request) {
   const HostStreams streams(input, capture_ != nullptr);
   request.inputFd = streams.inputFd();
   request.outputFd = streams.outputFd();
-  const int status = host::runProcess(request);
+  int status = 0;
+  if (standby_ && standby_->serves(request)) {
+    status = standby_->run(request);
+    standby_.reset();
+  } else {
+    // The program waiting for this line cannot serve it: it goes.
+    if (standby_ && standby_->program() == request.program) standby_.reset();
+    request.started = [this, &request] { startStandbyAhead(request); };
+    status = host::runProcess(request);
+  }
   if (input_) inputRead_ = input_->size();
   if (capture_) capture_->append(streams.output());
   errorLevel_ = status & 0xFF;
   return status;
+}
+
+namespace {
+
+// The name a program goes by in batch lines: its file name without the
+// extension, in capitals.
+std::string wordOf(std::string_view name) {
+  if (const auto slash = name.find_last_of("\\/:"); slash != std::string_view::npos)
+    name.remove_prefix(slash + 1);
+  if (const auto dot = name.rfind('.'); dot != std::string_view::npos) name = name.substr(0, dot);
+  return upper(name);
+}
+
+}  // namespace
+
+void Interpreter::startStandbyAhead(const host::ProcessRequest& running) {
+  if (standbyCandidate_ && standbyCandidate_->program == running.program) return;
+  if (host::carriesStandbyMark(running.program)) {
+    standbyCandidate_ = StandbyCandidate{wordOf(running.program.filename().string()), running.program};
+    return;
+  }
+  if (standby_ || !standbyCandidate_ || batchFiles_.empty() || running.terminal != options_.terminal ||
+      running.inputFd >= 0 || running.outputFd >= 0)
+    return;
+  const BatchFile& file = batchFiles_.back();
+  for (std::size_t i = file.next; i < file.lines.size(); ++i) {
+    const CommandLine later = parseCommandLine(file.lines[i]);
+    if (later.word.empty() || wordOf(later.word) != standbyCandidate_->word) continue;
+    if (later.tail.find('%') != std::string::npos) return;  // its arguments are not known yet
+    if (auto standby = host::StandbyProgram::start({standbyCandidate_->program, splitArguments(later.tail),
+                                                    {}, programEnvironment(), options_.terminal, false}))
+      standby_.emplace(std::move(*standby));
+    return;
+  }
 }
 
 void Interpreter::runHostProgram(const FoundProgram& program, const CommandLine& line) {
