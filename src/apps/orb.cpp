@@ -1,5 +1,7 @@
 // orb: the menu shell, as the machine's command interpreter starts it.
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <exception>
 
 #include "core/shell_loop.h"
@@ -12,8 +14,12 @@
 #include "platform/machine.h"
 
 int main() {
-  // Started ahead of its turn: nothing of the machine is read before it.
-  platform::host::waitForTurn();
+  // Started ahead of its turn: nothing of the machine is read before it,
+  // but the terminal's description may be.
+  std::optional<platform::host::TerminalDescription> description;
+  platform::host::waitForTurn([&description] {
+    description = platform::host::TerminalDescription::load(std::getenv("TERM")).description;
+  });
   // Started from a host shell there is no machine to run on: say where it
   // runs and leave the terminal alone.
   if (!platform::Machine::environmentNamesOne()) {
@@ -25,7 +31,7 @@ int main() {
   try {
     // Taken before the display claims the terminal, for the DOS access.
     platform::host::HostCommandShell commandShell;
-    platform::host::HostPc host(commandShell);
+    platform::host::HostPc host(commandShell, std::move(description));
     commandShell.attach(host.pc().files, host.pc().environment);
     orb::Shell shell(host.pc());
     return orb::runShell(shell);

@@ -6,13 +6,13 @@
 
 namespace platform::host {
 
-HostPc::HostPc(CommandShell& commandShell)
+HostPc::HostPc(CommandShell& commandShell, std::optional<TerminalDescription> description)
     : machine_(Machine::fromEnvironment()),
       files_(machine_),
       environment_(environmentOf(machine_)),
       keyboardBuffer_(machine_.file(Machine::KEYBOARD_BUFFER_FILE)),
       mouse_(HostMouse::buttonsOf(machine_.hardware())),
-      display_(console_, mouse_.pointer(), TerminalDisplay::Options{mouse_.installed()}),
+      display_(console_, mouse_.pointer(), TerminalDisplay::Options{mouse_.installed(), -1, -1, std::move(description)}),
       keyboard_(display_, mouse_, keyboardBuffer_),
       clock_(&display_),
       speaker_(machine_.hardware().speaker, display_),

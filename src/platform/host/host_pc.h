@@ -21,7 +21,9 @@ class HostPc {
   // Throws std::runtime_error when the machine folder is missing or its
   // description is bad.
   // Invariant: commandShell is borrowed and outlives the machine.
-  explicit HostPc(CommandShell& commandShell);
+  // description: the terminal's, when it was read before.
+  explicit HostPc(CommandShell& commandShell,
+                  std::optional<TerminalDescription> description = std::nullopt);
   HostPc(const HostPc&) = delete;
   HostPc& operator=(const HostPc&) = delete;
 

@@ -48,11 +48,12 @@ bool notesHoldMark(const char* notes, std::size_t size) {
 
 }  // namespace
 
-void waitForTurn() {
+void waitForTurn(const std::function<void()>& meanwhile) {
   const char* value = std::getenv(STANDBY_VARIABLE);
   if (!value) return;
   const int fd = std::atoi(value);
   ::unsetenv(STANDBY_VARIABLE);
+  if (meanwhile) meanwhile();
   // The directory, ended by a zero byte; the end of the stream without one
   // means the turn is not coming.
   std::string directory;

@@ -13,6 +13,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,7 +29,9 @@ inline constexpr const char* STANDBY_VARIABLE = "DOSRUN_STANDBY";
 // In the program, first thing in main: returns at once unless it was started
 // in standby; else waits for its turn and goes on in the directory it was
 // given, or ends when its turn does not come.
-void waitForTurn();
+// meanwhile runs first, only then: what the program may do before its
+// turn (nothing that reads the machine).
+void waitForTurn(const std::function<void()>& meanwhile = nullptr);
 
 // Whether the executable carries the standby mark.
 bool carriesStandbyMark(const std::filesystem::path& program);

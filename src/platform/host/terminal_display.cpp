@@ -92,7 +92,13 @@ TerminalDisplay::~TerminalDisplay() {
 
 void TerminalDisplay::describeTerminal() {
   if (description_) return;
-  TerminalDescription::Loaded loaded = TerminalDescription::load(std::getenv("TERM"));
+  TerminalDescription::Loaded loaded;
+  if (options_.description) {
+    loaded.description = std::move(options_.description);
+    options_.description.reset();
+  } else {
+    loaded = TerminalDescription::load(std::getenv("TERM"));
+  }
   if (!loaded.description) throw std::runtime_error(loaded.problem);
   utf8_ = localeShowsUtf8();
   if (coloursRefused()) loaded.description->colors = 0;

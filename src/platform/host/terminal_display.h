@@ -29,6 +29,9 @@ class TerminalDisplay final : public Display {
     // terminals, else /dev/tty.
     int inputFd = -1;
     int outputFd = -1;
+    // The terminal's description when it was read before (by a program
+    // started ahead, while it waited); else it is read at the first claim.
+    std::optional<TerminalDescription> description = std::nullopt;
   };
 
   // Invariant: console and pointer are borrowed and outlive the display.
