@@ -91,6 +91,7 @@ DosFiles::Remembering::~Remembering() {
 
 void DosFiles::forget() const {
   memory_.entries.clear();
+  memory_.listings.clear();
   memory_.seen.clear();
 }
 
@@ -124,6 +125,13 @@ std::string DosFiles::findEntry(const fs::path& folder, const std::string& part)
   if (keep) {
     for (const Memory::Entry& entry : memory_.entries)
       if (entry.name == upperPart && entry.folder == folder.native()) return entry.found;
+    // A folder read through once answers for every name in it.
+    for (const Memory::Listing& listing : memory_.listings) {
+      if (listing.folder != folder.native()) continue;
+      for (const std::string& name : listing.names)
+        if (sameDosName(name, part)) return name;
+      return {};
+    }
   }
   std::string found;
   // DOS names are upper case on the disk too, as DOS creates them: that
@@ -133,14 +141,21 @@ std::string DosFiles::findEntry(const fs::path& folder, const std::string& part)
     found = upperPart;
   } else if (upperPart != part && look(folder / part, false).error == 0) {
     found = part;
-  } else {
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-      std::string entry = it->path().filename().string();
-      if (sameDosName(entry, part)) {
-        found = std::move(entry);
-        break;
+  } else if (DIR* entries = ::opendir(folder.c_str())) {
+    Memory::Listing listing{folder.native(), {}};
+    while (const dirent* entry = ::readdir(entries)) {
+      const std::string_view name = entry->d_name;
+      if (name == "." || name == "..") continue;
+      if (found.empty() && sameDosName(name, part)) {
+        found = name;
+        if (!keep) break;
       }
+      if (keep) listing.names.emplace_back(name);
+    }
+    ::closedir(entries);
+    if (keep) {
+      memory_.listings.push_back(std::move(listing));
+      return found;
     }
   }
   if (keep) memory_.entries.push_back({folder.native(), upperPart, found});

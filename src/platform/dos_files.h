@@ -173,12 +173,17 @@ class DosFiles {
       std::string name;   // as asked, in upper case
       std::string found;  // as on the host, "" for none
     };
+    struct Listing {
+      std::string folder;
+      std::vector<std::string> names;  // as on the host
+    };
     struct Seen {
       std::string path;
       bool followed = false;
       Look look;
     };
     std::vector<Entry> entries;
+    std::vector<Listing> listings;
     std::vector<Seen> seen;
   };
   int remembering_ = 0;
