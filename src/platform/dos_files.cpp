@@ -63,6 +63,7 @@ bool beginsResolvedPath(const fs::path& folder, const fs::path& resolved) {
   }
   return true;
 }
+
 // A regular file without the owner's write permission.
 bool isReadOnlyFile(unsigned mode) { return S_ISREG(mode) && (mode & S_IWUSR) == 0; }
 
@@ -491,7 +492,8 @@ void DosFiles::appendFile(std::string_view dosPath, std::string_view bytes, File
   const std::string name(dosPath);
   const fs::path host = hostPath(dosPath);
   checkWritable(absolute(dosPath).drive, name);
-  if (const Look found = look(host, true); found.error == 0 && isReadOnlyFile(found.mode)) throw DosError(err::PATH_FILE_ACCESS_ERROR, name);
+  if (const Look found = look(host, true); found.error == 0 && isReadOnlyFile(found.mode))
+    throw DosError(err::PATH_FILE_ACCESS_ERROR, name);
   appendWholly(host, name, bytes, access, faults_);
 }
 

@@ -144,7 +144,6 @@ class DosFiles {
   std::unique_ptr<FileReplacement> makeReplacement(std::string_view dosPath, FileAccess access,
                                                    Durability durability) const;
 
-
   std::filesystem::path driveRoot(char letter) const;  // throws 76 / 71
   // The same as error numbers, 0 when found.
   int findDriveRoot(char letter, std::filesystem::path& root) const;

@@ -191,7 +191,9 @@ TEST_F(DosFilesTest, WhatIsRememberedGivesWayToEveryWrite) {
     const char* before;
     const char* after;
   };
-  auto exists = [&](const char* name) { return std::string(files.fileExists(name) ? "yes" : "no"); };
+  auto exists = [&](const char* name) {
+    return std::string(files.fileExists(name) ? "yes" : "no");
+  };
   auto isFolder = [&](const char* name) {
     return std::string(files.directoryExists(name) ? "yes" : "no");
   };
@@ -205,7 +207,9 @@ TEST_F(DosFilesTest, WhatIsRememberedGivesWayToEveryWrite) {
       {"a file renamed", [&] { return exists("C:\\ORB\\B.TXT"); },
        [&] { files.renameFile("C:\\ORB\\LOG.TXT", "C:\\ORB\\B.TXT"); }, "no", "yes"},
       {"attributes set",
-       [&] { return std::to_string(files.attributes("C:\\ORB\\LOG.TXT") & platform::attr::READ_ONLY); },
+       [&] {
+         return std::to_string(files.attributes("C:\\ORB\\LOG.TXT") & platform::attr::READ_ONLY);
+       },
        [&] { files.setAttributes("C:\\ORB\\LOG.TXT", platform::attr::READ_ONLY); }, "0", "1"},
       {"a folder made", [&] { return isFolder("C:\\ORB\\SUB"); },
        [&] { files.makeDirectory("C:\\ORB\\SUB"); }, "no", "yes"},
