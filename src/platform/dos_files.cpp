@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <optional>
 
@@ -62,6 +63,23 @@ bool beginsResolvedPath(const fs::path& folder, const fs::path& resolved) {
     ++at;
   }
   return true;
+}
+
+// Where a link to a folder leads, resolved: the system names the folder it
+// opened in one answer, where resolving the path asks about each of its
+// parts.
+fs::path resolvedFolder(const fs::path& link, std::error_code& ec) {
+  if (const int fd = ::open(link.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
+    std::array<char, PATH_MAX> target{};
+    const std::string opened = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t n = ::readlink(opened.c_str(), target.data(), target.size());
+    ::close(fd);
+    if (n > 0 && static_cast<std::size_t>(n) < target.size() && target[0] == '/')
+      return fs::path(std::string(target.data(), static_cast<std::size_t>(n)));
+  }
+  // No such view of the open files here, or no folder there: resolved the
+  // long way, which also tells what is wrong.
+  return fs::canonical(link, ec);
 }
 
 // A regular file without the owner's write permission.
@@ -310,9 +328,9 @@ std::string DosFiles::dosPathOfCanonical(const fs::path& target) const {
     std::error_code rootError;
     fs::path root;
     if (drive.link) {
-      root = fs::canonical(machineFolder_ / std::string(1, drive.letter), rootError);
+      root = resolvedFolder(machineFolder_ / std::string(1, drive.letter), rootError);
     } else {
-      if (!machine) machine = fs::canonical(machineFolder_, rootError);
+      if (!machine) machine = resolvedFolder(machineFolder_, rootError);
       root = *machine / std::string(1, drive.letter);
     }
     if (rootError) continue;

@@ -281,7 +281,7 @@ TEST_F(DosFilesTest, AFolderReadOnceStillMatchesNamesInAnyCase) {
 
 // The current directory at start: the working directory mapped back through
 // the drives, whether the machine folder is named as it lies or through a
-// link, and the deepest drive wins.
+// link, and the deepest drive wins; a drive not ready is none.
 TEST(DosFilesStart, TheWorkingDirectoryBecomesTheCurrentDirectory) {
   char pattern[] = "/tmp/orbisel-start-XXXXXX";
   ASSERT_NE(::mkdtemp(pattern), nullptr);
@@ -289,9 +289,13 @@ TEST(DosFilesStart, TheWorkingDirectoryBecomesTheCurrentDirectory) {
   const fs::path real = base / "machine";
   fs::create_directories(real / "C" / "ORB" / "SUB" / "DEEP");
   fs::create_directories(base / "home" / "DOCS");
+  fs::create_directories(base / "home" / "OTHER" / "X");
   fs::create_directory_symlink(real, base / "link");
   fs::create_directory_symlink(base / "home", real / "D");
+  fs::create_directory_symlink(base / "home", base / "homelink");
+  fs::create_directory_symlink(base / "homelink" / "OTHER", real / "F");
   fs::create_directory_symlink(real / "C" / "ORB" / "SUB", real / "E");
+  fs::create_directory_symlink(base / "gone", real / "G");  // a drive not ready
   struct Case {
     const char* what;
     fs::path machineFolder;
@@ -303,6 +307,7 @@ TEST(DosFilesStart, TheWorkingDirectoryBecomesTheCurrentDirectory) {
       {"a drive's root", real, real / "C", "C:\\"},
       {"the machine named through a link", base / "link", real / "C" / "ORB", "C:\\ORB"},
       {"a drive that is a link", real, base / "home" / "DOCS", "D:\\DOCS"},
+      {"a drive linked through another link", real, base / "home" / "OTHER" / "X", "F:\\X"},
       {"the deeper of two drives", real, real / "C" / "ORB" / "SUB" / "DEEP", "E:\\DEEP"},
       {"on no drive", real, base, "C:\\"},
   };
