@@ -124,6 +124,8 @@ void detectMouse(Shell& shell) {
 
 Next startUp(Shell& shell) {
   platform::Pc& pc = shell.pc;
+  // The start looks at each of its files once, and again after it writes.
+  const auto remembered = pc.files.rememberLookups();
   installScreenService(shell);
 
   brightWhiteOnBlue(pc.console);
@@ -165,6 +167,7 @@ Next dataFileMissing(Shell& shell) {
 
 Next reloadDataFile(Shell& shell) {
   platform::Pc& pc = shell.pc;
+  const auto remembered = pc.files.rememberLookups();
   platform::Console& console = pc.console;
   if (!loadMainDataFile(shell)) return dataFileMissing(shell);
 

@@ -53,9 +53,14 @@ class MenuItemsPrint {
   }
 
  private:
-  static inline const std::string RULE = std::string(71, '-');
-  static inline const std::string TITLE = std::string("*** ORBISEL VERSION ") + VERSION_TEXT +
-                                          " *** PRINT OUT OF MENU ITEMS & PARAMETERS ***";
+  static constexpr std::string_view RULE =
+      "-----------------------------------------------------------------------";
+  static_assert(RULE.size() == 71);
+  // Made when printed: the shell's start builds no text it may never show.
+  static std::string title() {
+    return std::string("*** ORBISEL VERSION ") + VERSION_TEXT +
+           " *** PRINT OUT OF MENU ITEMS & PARAMETERS ***";
+  }
 
   void print(std::string_view bytes) { shell_.pc.printer.write(bytes); }
   void line(const std::string& text) { print(text + std::string(LINE_END)); }
@@ -67,7 +72,7 @@ class MenuItemsPrint {
     line("");
     line(at(MARGIN, "Page # " + numberText(page_)));
     line("");
-    line(at(MARGIN, TITLE));
+    line(at(MARGIN, title()));
     line(at(MARGIN, RULE));
     line("");
   }

@@ -4,8 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "platform/dos_error.h"
@@ -32,16 +30,27 @@ bool validOffset(std::uint16_t offset) {
 }  // namespace
 
 // File layout: head (2 bytes, little-endian), tail (2 bytes), 32 slot bytes.
+// Read at every start of every program: plain reads, which need none of
+// the stream library's setting up.
 KeyboardBufferImage KeyboardBufferFile::read() const {
   KeyboardBufferImage image;
-  std::ifstream in(file_, std::ios::binary);
-  if (!in) return image;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.size() != 4 + image.slots.size()) return image;
-  auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(bytes[i]); };
-  const auto head = static_cast<std::uint16_t>(byte(0) | (byte(1) << 8));
-  const auto tail = static_cast<std::uint16_t>(byte(2) | (byte(3) << 8));
-  for (std::size_t i = 0; i < image.slots.size(); ++i) image.slots[i] = byte(4 + i);
+  constexpr std::size_t SIZE = 4 + sizeof image.slots;
+  const int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return image;
+  // One byte more than a buffer holds tells a longer file from a whole one.
+  std::array<std::uint8_t, SIZE + 1> bytes{};
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  if (done != SIZE) return image;
+  const auto head = static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
+  const auto tail = static_cast<std::uint16_t>(bytes[2] | (bytes[3] << 8));
+  for (std::size_t i = 0; i < image.slots.size(); ++i) image.slots[i] = bytes[4 + i];
   if (validOffset(head) && validOffset(tail)) {
     image.head = head;
     image.tail = tail;

@@ -42,19 +42,19 @@ constexpr std::array<char32_t, 256> TABLE = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-// (Unicode, byte) pairs sorted by Unicode, for the way back.
-struct ReverseTable {
-  std::array<std::pair<char32_t, std::uint8_t>, 256> pairs{};
-  ReverseTable() {
-    for (int b = 0; b < 256; ++b) pairs[b] = {TABLE[b], static_cast<std::uint8_t>(b)};
-    std::sort(pairs.begin(), pairs.end());
-  }
-};
+// (Unicode, byte) pairs sorted by Unicode, for the way back: sorted when
+// the program is built, not at its first key.
+using ReverseTable = std::array<std::pair<char32_t, std::uint8_t>, 256>;
 
-const ReverseTable& reverseTable() {
-  static const ReverseTable table;
-  return table;
+constexpr ReverseTable makeReverseTable() {
+  ReverseTable pairs{};
+  for (std::size_t b = 0; b < pairs.size(); ++b)
+    pairs[b] = {TABLE[b], static_cast<std::uint8_t>(b)};
+  std::sort(pairs.begin(), pairs.end());
+  return pairs;
 }
+
+constexpr ReverseTable REVERSE_TABLE = makeReverseTable();
 
 }  // namespace
 
@@ -62,7 +62,7 @@ char32_t toUnicode(std::uint8_t byte) { return TABLE[byte]; }
 
 std::optional<std::uint8_t> fromUnicode(char32_t ch) {
   if (ch < 128 && ch >= 32 && ch != 127) return static_cast<std::uint8_t>(ch);
-  const auto& pairs = reverseTable().pairs;
+  const auto& pairs = REVERSE_TABLE;
   auto it = std::lower_bound(pairs.begin(), pairs.end(), std::pair<char32_t, std::uint8_t>{ch, 0});
   if (it != pairs.end() && it->first == ch) return it->second;
   return std::nullopt;

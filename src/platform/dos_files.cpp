@@ -1,5 +1,6 @@
 #include "platform/dos_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <optional>
 
@@ -48,10 +50,40 @@ struct Fd {
   }
 };
 
-bool hostReadOnly(const fs::path& host) {
-  struct stat st {};
-  return ::stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0;
+bool isDirectory(unsigned mode) { return S_ISDIR(mode); }
+
+// Whether the folder, written without "." or "..", is where the resolved
+// path lies or one of the folders above it.
+bool beginsResolvedPath(const fs::path& folder, const fs::path& resolved) {
+  if (!folder.is_absolute()) return false;
+  auto at = resolved.begin();
+  for (const fs::path& part : folder) {
+    if (part.empty() || part == "." || part == "..") return false;
+    if (at == resolved.end() || *at != part) return false;
+    ++at;
+  }
+  return true;
 }
+
+// Where a link to a folder leads, resolved: the system names the folder it
+// opened in one answer, where resolving the path asks about each of its
+// parts.
+fs::path resolvedFolder(const fs::path& link, std::error_code& ec) {
+  if (const int fd = ::open(link.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
+    std::array<char, PATH_MAX> target{};
+    const std::string opened = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t n = ::readlink(opened.c_str(), target.data(), target.size());
+    ::close(fd);
+    if (n > 0 && static_cast<std::size_t>(n) < target.size() && target[0] == '/')
+      return fs::path(std::string(target.data(), static_cast<std::size_t>(n)));
+  }
+  // No such view of the open files here, or no folder there: resolved the
+  // long way, which also tells what is wrong.
+  return fs::canonical(link, ec);
+}
+
+// A regular file without the owner's write permission.
+bool isReadOnlyFile(unsigned mode) { return S_ISREG(mode) && (mode & S_IWUSR) == 0; }
 
 }  // namespace
 
@@ -62,6 +94,91 @@ std::string DosFiles::DosPath::text() const {
     out += components[i];
   }
   return out;
+}
+
+DosFiles::Remembering::Remembering(DosFiles& files) : files_(&files) { ++files.remembering_; }
+
+DosFiles::Remembering::Remembering(Remembering&& other) noexcept : files_(other.files_) {
+  other.files_ = nullptr;
+}
+
+DosFiles::Remembering::~Remembering() {
+  if (!files_ || --files_->remembering_ > 0) return;
+  files_->heldOff_ = false;
+  files_->forget();
+}
+
+void DosFiles::forget() const {
+  memory_.entries.clear();
+  memory_.listings.clear();
+  memory_.seen.clear();
+}
+
+DosFiles::Look DosFiles::look(const fs::path& host, bool followLinks) const {
+  const bool keep = remembering_ > 0 && !heldOff_;
+  if (keep) {
+    for (const Memory::Seen& seen : memory_.seen)
+      if (seen.followed == followLinks && seen.path == host.native()) return seen.look;
+  }
+  struct stat st {};
+  const int result = followLinks ? ::stat(host.c_str(), &st) : ::lstat(host.c_str(), &st);
+  Look found;
+  if (result != 0) {
+    found.error = errno;
+  } else {
+    found.mode = static_cast<unsigned>(st.st_mode);
+    found.size = static_cast<std::uintmax_t>(st.st_size);
+  }
+  if (keep) {
+    memory_.seen.push_back({host.native(), followLinks, found});
+    // What is no link is the same seen through links.
+    if (!followLinks && found.error == 0 && !S_ISLNK(found.mode))
+      memory_.seen.push_back({host.native(), true, found});
+  }
+  return found;
+}
+
+std::string DosFiles::findEntry(const fs::path& folder, const std::string& part) const {
+  const bool keep = remembering_ > 0 && !heldOff_;
+  const std::string upperPart = upper(part);
+  if (keep) {
+    for (const Memory::Entry& entry : memory_.entries)
+      if (entry.name == upperPart && entry.folder == folder.native()) return entry.found;
+    // A folder read through once answers for every name in it.
+    for (const Memory::Listing& listing : memory_.listings) {
+      if (listing.folder != folder.native()) continue;
+      for (const std::string& name : listing.names)
+        if (sameDosName(name, part)) return name;
+      return {};
+    }
+  }
+  std::string found;
+  // DOS names are upper case on the disk too, as DOS creates them: that
+  // name first, then the name as asked, and only then the folder read
+  // through.
+  if (look(folder / upperPart, false).error == 0) {
+    found = upperPart;
+  } else if (upperPart != part && look(folder / part, false).error == 0) {
+    found = part;
+  } else if (DIR* entries = ::opendir(folder.c_str())) {
+    Memory::Listing listing{folder.native(), {}};
+    while (const dirent* entry = ::readdir(entries)) {
+      const std::string_view name = entry->d_name;
+      if (name == "." || name == "..") continue;
+      if (found.empty() && sameDosName(name, part)) {
+        found = name;
+        if (!keep) break;
+      }
+      if (keep) listing.names.emplace_back(name);
+    }
+    ::closedir(entries);
+    if (keep) {
+      memory_.listings.push_back(std::move(listing));
+      return found;
+    }
+  }
+  if (keep) memory_.entries.push_back({folder.native(), upperPart, found});
+  return found;
 }
 
 DosFiles::DosFiles(const Machine& machine)
@@ -78,8 +195,7 @@ DosFiles::DosFiles(const Machine& machine)
 bool DosFiles::driveExists(char letter) const {
   letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
   if (letter < 'A' || letter > 'Z') return false;
-  std::error_code ec;
-  return fs::exists(fs::symlink_status(machineFolder_ / std::string(1, letter), ec));
+  return look(machineFolder_ / std::string(1, letter), false).error == 0;
 }
 
 void DosFiles::checkWritable(char drive, const std::string& name) const {
@@ -90,8 +206,7 @@ int DosFiles::findDriveRoot(char letter, fs::path& root) const {
   root = machineFolder_ / std::string(1, letter);
   // One look for a drive that is there; only a missing one needs the second,
   // which tells a missing drive from a link whose target is gone.
-  struct stat st {};
-  if (::stat(root.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return 0;
+  if (const Look found = look(root, true); found.error == 0 && S_ISDIR(found.mode)) return 0;
   return driveExists(letter) ? err::DISK_NOT_READY : err::PATH_NOT_FOUND;
 }
 
@@ -142,28 +257,10 @@ DosFiles::Lookup DosFiles::findExisting(const DosPath& path, bool lastMayBeMissi
   for (std::size_t i = 0; i < path.components.size(); ++i) {
     const std::string& part = path.components[i];
     const bool last = i + 1 == path.components.size();
-    std::error_code ec;
-    if (fs::exists(fs::symlink_status(host / part, ec))) {
-      host /= part;
+    if (std::string entry = findEntry(host, part); !entry.empty()) {
+      host /= entry;
       continue;
     }
-    // DOS names are mostly upper case on the disk too: one more look before
-    // the folder is read through.
-    if (const std::string upperPart = upper(part);
-        upperPart != part && fs::exists(fs::symlink_status(host / upperPart, ec))) {
-      host /= upperPart;
-      continue;
-    }
-    bool found = false;
-    for (fs::directory_iterator it(host, ec), end; !ec && it != end; it.increment(ec)) {
-      const std::string entry = it->path().filename().string();
-      if (sameDosName(entry, part)) {
-        host /= entry;
-        found = true;
-        break;
-      }
-    }
-    if (found) continue;
     if (last && lastMayBeMissing) {
       host /= upper(part);
       return {};
@@ -186,9 +283,10 @@ fs::path DosFiles::hostPath(std::string_view dosPath) const {
   const DosPath path = absolute(dosPath);
   fs::path host = mapExisting(path, true, name);
   // A missing directory before the last component is a missing path.
-  std::error_code ec;
-  if (!path.components.empty() && !fs::is_directory(host.parent_path(), ec))
-    throw DosError(err::PATH_NOT_FOUND, name);
+  if (!path.components.empty()) {
+    const Look folder = look(host.parent_path(), true);
+    if (folder.error != 0 || !isDirectory(folder.mode)) throw DosError(err::PATH_NOT_FOUND, name);
+  }
   return host;
 }
 
@@ -206,24 +304,33 @@ std::string DosFiles::dosPathOfCanonical(const fs::path& target) const {
     bool link;
   };
   std::vector<Drive> drives;
-  std::error_code ec;
-  for (fs::directory_iterator it(machineFolder_, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string entry = it->path().filename().string();
-    std::error_code typeError;
-    if (entry.size() == 1 && entry[0] >= 'A' && entry[0] <= 'Z')
-      drives.push_back({entry[0], it->is_symlink(typeError) || typeError});
+  if (DIR* folder = ::opendir(machineFolder_.c_str())) {
+    while (const dirent* entry = ::readdir(folder)) {
+      const char letter = entry->d_name[0];
+      if (letter < 'A' || letter > 'Z' || entry->d_name[1] != '\0') continue;
+      bool link = entry->d_type == DT_LNK;
+      if (entry->d_type == DT_UNKNOWN) {
+        struct stat st {};
+        link = ::lstat((machineFolder_ / entry->d_name).c_str(), &st) != 0 || S_ISLNK(st.st_mode);
+      }
+      drives.push_back({letter, link});
+    }
+    ::closedir(folder);
   }
   std::sort(drives.begin(), drives.end(), [](Drive a, Drive b) { return a.letter < b.letter; });
+  // A machine folder that begins the resolved path is resolved itself: no
+  // part of it can be a link.
   std::optional<fs::path> machine;
+  if (beginsResolvedPath(machineFolder_, target)) machine = machineFolder_;
   std::string best;
   std::size_t bestDepth = 0;
   for (const Drive& drive : drives) {
     std::error_code rootError;
     fs::path root;
     if (drive.link) {
-      root = fs::canonical(machineFolder_ / std::string(1, drive.letter), rootError);
+      root = resolvedFolder(machineFolder_ / std::string(1, drive.letter), rootError);
     } else {
-      if (!machine) machine = fs::canonical(machineFolder_, rootError);
+      if (!machine) machine = resolvedFolder(machineFolder_, rootError);
       root = *machine / std::string(1, drive.letter);
     }
     if (rootError) continue;
@@ -265,8 +372,8 @@ void DosFiles::changeDirectory(std::string_view dosPath) {
     if (e.code() != err::FILE_NOT_FOUND) throw;
     throw DosError(err::PATH_NOT_FOUND, name);
   }
-  std::error_code ec;
-  if (!fs::is_directory(host, ec)) throw DosError(err::PATH_NOT_FOUND, name);
+  if (const Look found = look(host, true); found.error != 0 || !isDirectory(found.mode))
+    throw DosError(err::PATH_NOT_FOUND, name);
   // DOS names its directories in upper case, whatever case the host has.
   std::string dir;
   fs::path root = driveRoot(path.drive);
@@ -279,6 +386,7 @@ void DosFiles::changeDirectory(std::string_view dosPath) {
 }
 
 void DosFiles::makeDirectory(std::string_view dosPath) {
+  const Forgetting forgetting{*this};
   const std::string name(dosPath);
   const DosPath path = absolute(dosPath);
   checkWritable(path.drive, name);
@@ -291,6 +399,7 @@ void DosFiles::makeDirectory(std::string_view dosPath) {
 }
 
 void DosFiles::removeDirectory(std::string_view dosPath) {
+  const Forgetting forgetting{*this};
   const std::string name(dosPath);
   checkWritable(absolute(dosPath).drive, name);
   const fs::path host = mapExisting(absolute(dosPath), false, name);
@@ -309,9 +418,8 @@ bool DosFiles::fileExists(std::string_view dosPath) const {
   } catch (const DosError&) {
     return false;
   }
-  std::error_code ec;
-  const auto status = fs::status(host, ec);
-  return !ec && fs::exists(status) && !fs::is_directory(status);
+  const Look found = look(host, true);
+  return found.error == 0 && !isDirectory(found.mode);
 }
 
 bool DosFiles::directoryExists(std::string_view dosPath) const {
@@ -321,17 +429,17 @@ bool DosFiles::directoryExists(std::string_view dosPath) const {
   } catch (const DosError&) {
     return false;
   }
-  std::error_code ec;
-  return fs::is_directory(host, ec);
+  const Look found = look(host, true);
+  return found.error == 0 && isDirectory(found.mode);
 }
 
 std::uintmax_t DosFiles::fileSize(std::string_view dosPath) const {
   const std::string name(dosPath);
   const fs::path host = mapExisting(absolute(dosPath), false, name);
-  struct stat st {};
-  if (::stat(host.c_str(), &st) != 0) throwHostError(name, errno);
-  if (S_ISDIR(st.st_mode)) throw DosError(err::PATH_FILE_ACCESS_ERROR, name);
-  return static_cast<std::uintmax_t>(st.st_size);
+  const Look found = look(host, true);
+  if (found.error != 0) throwHostError(name, found.error);
+  if (isDirectory(found.mode)) throw DosError(err::PATH_FILE_ACCESS_ERROR, name);
+  return found.size;
 }
 
 std::string DosFiles::readFile(std::string_view dosPath) const {
@@ -344,11 +452,11 @@ std::string DosFiles::readBytes(std::string_view dosPath, std::uintmax_t offset,
   const fs::path host = mapExisting(absolute(dosPath), false, name);
   Fd file{::open(host.c_str(), O_RDONLY | O_CLOEXEC)};
   if (file.fd < 0) throwHostError(name, errno);
-  struct stat st {};
-  if (::fstat(file.fd, &st) != 0) throwHostError(name, errno);
-  if (S_ISDIR(st.st_mode)) throw DosError(err::PATH_FILE_ACCESS_ERROR, name);
+  const Look found = look(host, true);
+  if (found.error != 0) throwHostError(name, found.error);
+  if (isDirectory(found.mode)) throw DosError(err::PATH_FILE_ACCESS_ERROR, name);
   std::string out;
-  const auto size = static_cast<std::uintmax_t>(st.st_size);
+  const std::uintmax_t size = found.size;
   if (offset >= size) return out;
   out.resize(static_cast<std::size_t>(std::min<std::uintmax_t>(count, size - offset)));
   std::size_t done = 0;
@@ -369,12 +477,20 @@ std::string DosFiles::readBytes(std::string_view dosPath, std::uintmax_t offset,
 std::unique_ptr<FileReplacement> DosFiles::startReplacement(std::string_view dosPath,
                                                             FileAccess access,
                                                             Durability durability) {
+  const Forgetting forgetting{*this};
+  if (remembering_ > 0) heldOff_ = true;
+  return makeReplacement(dosPath, access, durability);
+}
+
+std::unique_ptr<FileReplacement> DosFiles::makeReplacement(std::string_view dosPath,
+                                                           FileAccess access,
+                                                           Durability durability) const {
   const std::string name(dosPath);
   const fs::path host = hostPath(dosPath);
   checkWritable(absolute(dosPath).drive, name);
-  std::error_code ec;
-  if (fs::is_directory(host, ec)) throw DosError(err::PATH_FILE_ACCESS_ERROR, name);
-  if (hostReadOnly(host)) throw DosError(err::PATH_FILE_ACCESS_ERROR, name);
+  if (const Look found = look(host, true);
+      found.error == 0 && (isDirectory(found.mode) || isReadOnlyFile(found.mode)))
+    throw DosError(err::PATH_FILE_ACCESS_ERROR, name);
   // On this machine a .EXE or .COM is a program.
   if (access == FileAccess::KEEP && isProgramName(host.filename().string()))
     access = FileAccess::PROGRAM;
@@ -383,30 +499,35 @@ std::unique_ptr<FileReplacement> DosFiles::startReplacement(std::string_view dos
 
 void DosFiles::writeFile(std::string_view dosPath, std::string_view bytes, FileAccess access,
                          Durability durability) {
-  const auto replacement = startReplacement(dosPath, access, durability);
+  const Forgetting forgetting{*this};
+  const auto replacement = makeReplacement(dosPath, access, durability);
   replacement->append(bytes);
   replacement->commit();
 }
 
 void DosFiles::appendFile(std::string_view dosPath, std::string_view bytes, FileAccess access) {
+  const Forgetting forgetting{*this};
   const std::string name(dosPath);
   const fs::path host = hostPath(dosPath);
   checkWritable(absolute(dosPath).drive, name);
-  if (hostReadOnly(host)) throw DosError(err::PATH_FILE_ACCESS_ERROR, name);
+  if (const Look found = look(host, true); found.error == 0 && isReadOnlyFile(found.mode))
+    throw DosError(err::PATH_FILE_ACCESS_ERROR, name);
   appendWholly(host, name, bytes, access, faults_);
 }
 
 void DosFiles::deleteFile(std::string_view dosPath) {
+  const Forgetting forgetting{*this};
   const std::string name(dosPath);
   const fs::path host = mapExisting(absolute(dosPath), false, name);
   checkWritable(absolute(dosPath).drive, name);
-  std::error_code ec;
-  if (fs::is_directory(host, ec)) throw DosError(err::PATH_FILE_ACCESS_ERROR, name);
-  if (hostReadOnly(host)) throw DosError(err::PATH_FILE_ACCESS_ERROR, name);
+  if (const Look found = look(host, true);
+      found.error == 0 && (isDirectory(found.mode) || isReadOnlyFile(found.mode)))
+    throw DosError(err::PATH_FILE_ACCESS_ERROR, name);
   if (::unlink(host.c_str()) != 0) throwHostError(name, errno);
 }
 
 void DosFiles::renameFile(std::string_view from, std::string_view to) {
+  const Forgetting forgetting{*this};
   const std::string fromName(from);
   const DosPath source = absolute(from);
   const DosPath target = absolute(to);
@@ -423,23 +544,24 @@ void DosFiles::renameFile(std::string_view from, std::string_view to) {
 int DosFiles::attributes(std::string_view dosPath) const {
   const std::string name(dosPath);
   const fs::path host = mapExisting(absolute(dosPath), false, name);
-  struct stat st {};
-  if (::stat(host.c_str(), &st) != 0) throwHostError(name, errno);
+  const Look found = look(host, true);
+  if (found.error != 0) throwHostError(name, found.error);
   int attributes = 0;
-  if (S_ISDIR(st.st_mode)) attributes |= attr::DIRECTORY;
-  if (!S_ISDIR(st.st_mode) && (st.st_mode & S_IWUSR) == 0) attributes |= attr::READ_ONLY;
+  if (isDirectory(found.mode)) attributes |= attr::DIRECTORY;
+  if (!isDirectory(found.mode) && (found.mode & S_IWUSR) == 0) attributes |= attr::READ_ONLY;
   if (::getxattr(host.c_str(), HIDDEN_XATTR, nullptr, 0) >= 0) attributes |= attr::HIDDEN;
   return attributes;
 }
 
 void DosFiles::setAttributes(std::string_view dosPath, int attributes) {
+  const Forgetting forgetting{*this};
   const std::string name(dosPath);
   const fs::path host = mapExisting(absolute(dosPath), false, name);
   checkWritable(absolute(dosPath).drive, name);
-  struct stat st {};
-  if (::stat(host.c_str(), &st) != 0) throwHostError(name, errno);
-  if (S_ISDIR(st.st_mode)) throw DosError(err::PATH_FILE_ACCESS_ERROR, name);
-  mode_t mode = st.st_mode & 07777;
+  const Look found = look(host, true);
+  if (found.error != 0) throwHostError(name, found.error);
+  if (isDirectory(found.mode)) throw DosError(err::PATH_FILE_ACCESS_ERROR, name);
+  auto mode = static_cast<mode_t>(found.mode & 07777);
   if (attributes & attr::READ_ONLY) {
     mode &= static_cast<mode_t>(~0222);
   } else {

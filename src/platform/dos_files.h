@@ -105,7 +105,45 @@ class DosFiles {
   // Faults a test machine arms against the writes; null on a real machine.
   void setFaults(const FileFaults* faults) { faults_ = faults; }
 
+  // While one lives, what a lookup learns of the disk (a drive's root, a
+  // folder's entry for a name, a file's type and size) is kept, so that a
+  // start asks the disk once for each. Anything written through these
+  // services forgets it all; the last one to end forgets it too, so the
+  // next start looks again.
+  class Remembering {
+   public:
+    explicit Remembering(DosFiles& files);
+    ~Remembering();
+    Remembering(Remembering&& other) noexcept;
+    Remembering(const Remembering&) = delete;
+    Remembering& operator=(const Remembering&) = delete;
+    Remembering& operator=(Remembering&&) = delete;
+
+   private:
+    DosFiles* files_;  // Invariant: borrowed, null once moved from
+  };
+  [[nodiscard]] Remembering rememberLookups() { return Remembering(*this); }
+
  private:
+  // What stat() or lstat() said of a host path: 0 or the host's error.
+  struct Look {
+    int error = 0;
+    unsigned mode = 0;
+    std::uintmax_t size = 0;
+  };
+  Look look(const std::filesystem::path& host, bool followLinks) const;
+  // Whether an entry of that name exists in the folder, links included; the
+  // entry's name as the host has it, or "" when the folder has none.
+  std::string findEntry(const std::filesystem::path& folder, const std::string& part) const;
+  // Forgets what was learnt when a writing service ends, however it ends.
+  struct Forgetting {
+    const DosFiles& files;
+    ~Forgetting() { files.forget(); }
+  };
+  void forget() const;
+  std::unique_ptr<FileReplacement> makeReplacement(std::string_view dosPath, FileAccess access,
+                                                   Durability durability) const;
+
   std::filesystem::path driveRoot(char letter) const;  // throws 76 / 71
   // The same as error numbers, 0 when found.
   int findDriveRoot(char letter, std::filesystem::path& root) const;
@@ -127,6 +165,31 @@ class DosFiles {
   const FileFaults* faults_ = nullptr;  // Invariant: borrowed, outlives this
   char currentDrive_ = 'C';
   std::array<std::string, 26> currentDirs_{};  // "\ORB" or "" for the root
+
+  struct Memory {
+    struct Entry {
+      std::string folder;
+      std::string name;   // as asked, in upper case
+      std::string found;  // as on the host, "" for none
+    };
+    struct Listing {
+      std::string folder;
+      std::vector<std::string> names;  // as on the host
+    };
+    struct Seen {
+      std::string path;
+      bool followed = false;
+      Look look;
+    };
+    std::vector<Entry> entries;
+    std::vector<Listing> listings;
+    std::vector<Seen> seen;
+  };
+  int remembering_ = 0;
+  // A replacement handed out is committed later, out of sight: nothing is
+  // kept until the last Remembering ends.
+  bool heldOff_ = false;
+  mutable Memory memory_;
 };
 
 }  // namespace platform

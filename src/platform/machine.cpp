@@ -5,9 +5,10 @@
 
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
-#include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 namespace platform {
 namespace {
@@ -17,6 +18,32 @@ std::string trim(const std::string& text) {
   if (first == std::string::npos) return {};
   const auto last = text.find_last_not_of(" \t\r");
   return text.substr(first, last - first + 1);
+}
+
+// A number as the stream library reads one: blanks skipped, then a sign and
+// digits; false when none come or it does not fit.
+bool readNumber(std::string_view& text, int& number) {
+  std::size_t at = 0;
+  while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+  if (at < text.size() && text[at] == '+') {
+    ++at;
+    if (at == text.size() || !std::isdigit(static_cast<unsigned char>(text[at]))) return false;
+  }
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data() + at, end, number);
+  if (error != std::errc{}) return false;
+  text.remove_prefix(static_cast<std::size_t>(stop - text.data()));
+  return true;
+}
+
+// The next character that is not a blank.
+bool readCharacter(std::string_view& text, char& c) {
+  std::size_t at = 0;
+  while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+  if (at == text.size()) return false;
+  c = text[at];
+  text.remove_prefix(at + 1);
+  return true;
 }
 
 [[noreturn]] void bad(const std::filesystem::path& file, int line, const std::string& what) {
@@ -45,10 +72,12 @@ HardwareDescription readHardwareDescription(const std::filesystem::path& file) {
 HardwareDescription parseHardwareDescription(const std::string& content,
                                              const std::filesystem::path& file) {
   HardwareDescription hw;
-  std::istringstream in(content);
-  std::string text;
   int lineNumber = 0;
-  while (std::getline(in, text)) {
+  for (std::size_t start = 0; start < content.size();) {
+    std::size_t end = content.find('\n', start);
+    if (end == std::string::npos) end = content.size();
+    std::string text = content.substr(start, end - start);
+    start = end + 1;
     ++lineNumber;
     if (auto hash = text.find('#'); hash != std::string::npos) text.erase(hash);
     text = trim(text);
@@ -70,8 +99,9 @@ HardwareDescription parseHardwareDescription(const std::string& content,
     } else if (key == "dos") {
       int major = 0, minor = 0;
       char dot = 0;
-      std::istringstream v(value);
-      if (!(v >> major >> dot >> minor) || dot != '.' || major < 1 || minor < 0 || minor > 99)
+      std::string_view v = value;
+      if (!readNumber(v, major) || !readCharacter(v, dot) || !readNumber(v, minor) || dot != '.' ||
+          major < 1 || minor < 0 || minor > 99)
         bad(file, lineNumber, "dos is a version such as 6.22");
       hw.dosMajor = major;
       hw.dosMinor = minor;

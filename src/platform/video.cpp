@@ -4,18 +4,32 @@
 
 namespace platform {
 
+namespace {
+
+constexpr Cell BLANK{};
+
+}  // namespace
+
+VideoMemory::Page& VideoMemory::page(int number) {
+  if (number == 0) return screen_;
+  auto& made = others_[static_cast<std::size_t>(number - 1)];
+  if (!made) made = std::make_unique<Page>();
+  return *made;
+}
+
 Cell& VideoMemory::at(int page, int row, int column) {
   ++generation_;  // a mutable reference may change the cell
-  return pages_[static_cast<std::size_t>(page)][static_cast<std::size_t>(index(row, column))];
+  return this->page(page)[static_cast<std::size_t>(index(row, column))];
 }
 
 const Cell& VideoMemory::at(int page, int row, int column) const {
-  return pages_[static_cast<std::size_t>(page)][static_cast<std::size_t>(index(row, column))];
+  const Page* cells = page == 0 ? &screen_ : others_[static_cast<std::size_t>(page - 1)].get();
+  return cells ? (*cells)[static_cast<std::size_t>(index(row, column))] : BLANK;
 }
 
 void VideoMemory::write(int page, int row, int column, std::string_view cp437, Colors colors) {
   if (page < 0 || page >= PAGES) return;
-  auto& cells = pages_[static_cast<std::size_t>(page)];
+  Page& cells = this->page(page);
   int i = index(row, column);
   for (char c : cp437) {
     if (i < 0) {
@@ -30,7 +44,7 @@ void VideoMemory::write(int page, int row, int column, std::string_view cp437, C
 
 void VideoMemory::fill(int page, Cell cell) {
   if (page < 0 || page >= PAGES) return;
-  pages_[static_cast<std::size_t>(page)].fill(cell);
+  this->page(page).fill(cell);
   ++generation_;
 }
 

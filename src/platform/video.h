@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 namespace platform {
@@ -57,8 +58,13 @@ class VideoMemory {
   std::uint64_t generation() const { return generation_; }
 
  private:
+  using Page = std::array<Cell, ROWS * COLUMNS>;
   static int index(int row, int column) { return (row - 1) * COLUMNS + (column - 1); }
-  std::array<std::array<Cell, ROWS * COLUMNS>, PAGES> pages_{};
+  // Page 0 is the screen. The others are made blank when first written:
+  // most programs never write them, and a start need not clear them.
+  Page& page(int number);
+  Page screen_{};
+  std::array<std::unique_ptr<Page>, PAGES - 1> others_{};
   std::uint64_t generation_ = 0;
 };
 

@@ -95,6 +95,38 @@ TEST_F(StartupTest, AnInstalledShellShowsItsTitleAndLoadsItsData) {
   EXPECT_EQ(machine.display.releases, 0);
 }
 
+// The shell starts again after every program: each start reads what the
+// program left, though the one before read the same files.
+TEST_F(StartupTest, EachStartFindsWhatAProgramChangedSinceTheLast) {
+  install();
+  ASSERT_EQ(startUp(shell).place, Place::MAIN_MENU);
+  EXPECT_EQ(shell.password.protectionStatus, "OFF");
+  EXPECT_FALSE(shell.password.hasPassword());
+  EXPECT_EQ(shell.positions[1].title, "");
+
+  // The program run in between: a new title, a password, the day's log.
+  std::string data = stored::installerDataFile("C:\\ORB");
+  data.replace(data.find("1,\"\""), 4, "1,\"Editor\"");
+  fs::permissions(machine.drive('C') / "ORB" / "ORB.DAT", fs::perms::owner_write,
+                  fs::perm_options::add);
+  machine.writeHostFile("C:\\ORB\\ORB.DAT", data);
+  machine.writeHostFile("C:\\ORB\\pw.orb", makePasswordRecord("ABCDE", "SALT0001", 'X') + "\r\n");
+  const std::string begun =
+      "Program: Editor\r\nRemark: Nothing Specified\r\nBegun on 03-15-1988 at 13:40:00\r\n";
+  machine.writeHostFile("C:\\ORB\\03-15-88.log", begun);
+
+  Shell again{machine.pc()};
+  ASSERT_EQ(startUp(again).place, Place::MAIN_MENU);
+  EXPECT_EQ(again.positions[1].title, "Editor");
+  EXPECT_EQ(again.password.protectionStatus, " ON");
+  EXPECT_TRUE(again.password.hasPassword());
+  EXPECT_EQ(machine.readHostFile("C:\\ORB\\03-15-88.log"),
+            begun + "Ended on 03-15-1988 at 14:02:09\r\n");
+  // Read after the log's line was written, ORB.DAT is still the file read.
+  EXPECT_EQ(machine.files->attributes("C:\\ORB\\ORB.DAT") & platform::attr::READ_ONLY,
+            platform::attr::READ_ONLY);
+}
+
 struct TrailerCase {
   const char* what;
   const char* trailer;  // padded with blanks to 67

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "platform/dos_error.h"
@@ -178,6 +179,147 @@ TEST_F(DosFilesTest, DosNamesDirectoriesInUpperCase) {
   EXPECT_EQ(files.currentDirectory(), "C:\\WORK\\SUB");
   files.writeFile("NOTE.TXT", "x");
   EXPECT_TRUE(fs::exists(machine.drive('C') / "Work" / "sub" / "NOTE.TXT"));
+}
+
+// What a start remembers of the disk never hides a change it made itself:
+// every writing service forgets it, so the next look sees the change.
+TEST_F(DosFilesTest, WhatIsRememberedGivesWayToEveryWrite) {
+  struct Case {
+    const char* what;
+    std::function<std::string()> look;  // asked before and after the change
+    std::function<void()> change;
+    const char* before;
+    const char* after;
+  };
+  auto exists = [&](const char* name) {
+    return std::string(files.fileExists(name) ? "yes" : "no");
+  };
+  auto isFolder = [&](const char* name) {
+    return std::string(files.directoryExists(name) ? "yes" : "no");
+  };
+  const Case cases[] = {
+      {"a file written after it was missing", [&] { return exists("C:\\ORB\\NEW.DAT"); },
+       [&] { files.writeFile("c:\\orb\\new.dat", "x"); }, "no", "yes"},
+      {"a file appended to", [&] { return std::to_string(files.fileSize("C:\\ORB\\LOG.TXT")); },
+       [&] { files.appendFile("C:\\ORB\\log.txt", "4567"); }, "3", "7"},
+      {"a file deleted", [&] { return exists("C:\\ORB\\LOG.TXT"); },
+       [&] { files.deleteFile("C:\\ORB\\LOG.TXT"); }, "yes", "no"},
+      {"a file renamed", [&] { return exists("C:\\ORB\\B.TXT"); },
+       [&] { files.renameFile("C:\\ORB\\LOG.TXT", "C:\\ORB\\B.TXT"); }, "no", "yes"},
+      {"attributes set",
+       [&] {
+         return std::to_string(files.attributes("C:\\ORB\\LOG.TXT") & platform::attr::READ_ONLY);
+       },
+       [&] { files.setAttributes("C:\\ORB\\LOG.TXT", platform::attr::READ_ONLY); }, "0", "1"},
+      {"a folder made", [&] { return isFolder("C:\\ORB\\SUB"); },
+       [&] { files.makeDirectory("C:\\ORB\\SUB"); }, "no", "yes"},
+      {"a folder removed", [&] { return isFolder("C:\\ORB"); },
+       [&] {
+         files.deleteFile("C:\\ORB\\LOG.TXT");
+         files.removeDirectory("C:\\ORB");
+       },
+       "yes", "no"},
+      {"a replacement committed later", [&] { return files.readFile("C:\\ORB\\LOG.TXT"); },
+       [&] {
+         const auto replacement = files.startReplacement("C:\\ORB\\LOG.TXT");
+         EXPECT_EQ(files.fileSize("C:\\ORB\\LOG.TXT"), 3u);  // still the old file
+         replacement->append("a longer text");
+         replacement->commit();
+       },
+       "123", "a longer text"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(machine.drive('C') / "ORB");
+    fs::create_directories(machine.drive('C') / "ORB");
+    std::ofstream(machine.drive('C') / "ORB" / "LOG.TXT") << "123";
+    const auto remembered = files.rememberLookups();
+    EXPECT_EQ(c.look(), c.before) << c.what;
+    c.change();
+    EXPECT_EQ(c.look(), c.after) << c.what;
+  }
+}
+
+// A start keeps what it learnt until it ends; the next start looks again and
+// finds what a program changed in between.
+TEST_F(DosFilesTest, EachStartLooksAgain) {
+  const fs::path orb = machine.drive('C') / "ORB";
+  fs::create_directories(orb);
+  std::ofstream(orb / "ORB.DAT") << "first";
+  {
+    const auto start = files.rememberLookups();
+    EXPECT_EQ(files.fileSize("C:\\ORB\\ORB.DAT"), 5u);
+    EXPECT_FALSE(files.fileExists("C:\\ORB\\PW.ORB"));
+    {
+      const auto inner = files.rememberLookups();  // a reload within the start
+    }
+    std::ofstream(orb / "ORB.DAT") << "the second";
+    std::ofstream(orb / "pw.orb") << "x";
+    // Still the start's own view: the disk is not asked again.
+    EXPECT_EQ(files.fileSize("C:\\ORB\\ORB.DAT"), 5u);
+    EXPECT_FALSE(files.fileExists("C:\\ORB\\PW.ORB"));
+  }
+  const auto next = files.rememberLookups();
+  EXPECT_EQ(files.fileSize("C:\\ORB\\ORB.DAT"), 10u);
+  EXPECT_EQ(files.readFile("C:\\ORB\\ORB.DAT"), "the second");
+  EXPECT_TRUE(files.fileExists("C:\\ORB\\PW.ORB"));
+}
+
+// A folder read through for a missing name answers the later names in it
+// as the disk would, whatever their case.
+TEST_F(DosFilesTest, AFolderReadOnceStillMatchesNamesInAnyCase) {
+  const fs::path orb = machine.drive('C') / "Orb";
+  fs::create_directories(orb);
+  std::ofstream(orb / "mIxed.tXt") << "mixed";
+  std::ofstream(orb / "lower.dat") << "lower";
+  const auto remembered = files.rememberLookups();
+  EXPECT_FALSE(files.fileExists("C:\\ORB\\MISSING.TXT"));
+  EXPECT_EQ(files.hostPath("c:\\ORB\\Mixed.Txt"), orb / "mIxed.tXt");
+  EXPECT_EQ(files.readFile("C:\\orb\\LOWER.DAT"), "lower");
+  EXPECT_EQ(errorOf([&] { files.readFile("C:\\ORB\\OTHER.DAT"); }), err::FILE_NOT_FOUND);
+  EXPECT_EQ(files.hostPath("C:\\ORB\\NEW.DAT"), orb / "NEW.DAT");
+}
+
+// The current directory at start: the working directory mapped back through
+// the drives, whether the machine folder is named as it lies or through a
+// link, and the deepest drive wins; a drive not ready is none.
+TEST(DosFilesStart, TheWorkingDirectoryBecomesTheCurrentDirectory) {
+  char pattern[] = "/tmp/orbisel-start-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const fs::path base = fs::canonical(pattern);
+  const fs::path real = base / "machine";
+  fs::create_directories(real / "C" / "ORB" / "SUB" / "DEEP");
+  fs::create_directories(base / "home" / "DOCS");
+  fs::create_directories(base / "home" / "OTHER" / "X");
+  fs::create_directory_symlink(real, base / "link");
+  fs::create_directory_symlink(base / "home", real / "D");
+  fs::create_directory_symlink(base / "home", base / "homelink");
+  fs::create_directory_symlink(base / "homelink" / "OTHER", real / "F");
+  fs::create_directory_symlink(real / "C" / "ORB" / "SUB", real / "E");
+  fs::create_directory_symlink(base / "gone", real / "G");  // a drive not ready
+  struct Case {
+    const char* what;
+    fs::path machineFolder;
+    fs::path workingDirectory;
+    const char* current;
+  };
+  const Case cases[] = {
+      {"inside drive C", real, real / "C" / "ORB", "C:\\ORB"},
+      {"a drive's root", real, real / "C", "C:\\"},
+      {"the machine named through a link", base / "link", real / "C" / "ORB", "C:\\ORB"},
+      {"a drive that is a link", real, base / "home" / "DOCS", "D:\\DOCS"},
+      {"a drive linked through another link", real, base / "home" / "OTHER" / "X", "F:\\X"},
+      {"the deeper of two drives", real, real / "C" / "ORB" / "SUB" / "DEEP", "E:\\DEEP"},
+      {"on no drive", real, base, "C:\\"},
+  };
+  const fs::path before = fs::current_path();
+  for (const Case& c : cases) {
+    fs::current_path(c.workingDirectory);
+    const auto machine = platform::Machine::withHardware(c.machineFolder, {});
+    const platform::DosFiles files(machine);
+    EXPECT_EQ(files.currentDirectory(), c.current) << c.what;
+  }
+  fs::current_path(before);
+  fs::remove_all(base);
 }
 
 TEST(ErrorTable, HostErrorsMapToRunTimeNumbers) {

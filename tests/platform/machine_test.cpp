@@ -47,6 +47,53 @@ TEST(HardwareDescription, ABadLineIsOneClearError) {
   }
 }
 
+// The version the machine reports, as the description writes it.
+TEST(HardwareDescription, TheDosVersionIsMajorDotMinor) {
+  struct Case {
+    const char* value;
+    bool accepted;
+    int major;
+    int minor;
+  };
+  const Case cases[] = {
+      {"6.22", true, 6, 22},  {"2.11", true, 2, 11},     {"7.0", true, 7, 0},
+      {"5. 0", true, 5, 0},   {"6", false, 0, 0},        {"6.", false, 0, 0},
+      {".22", false, 0, 0},   {"6,22", false, 0, 0},     {"0.5", false, 0, 0},
+      {"6.100", false, 0, 0}, {"6.-1", false, 0, 0},     {"x.y", false, 0, 0},
+      {"99999999999.1", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const std::string content = std::string("# the DOS\n\ndos = ") + c.value + "\n";
+    try {
+      const auto hw = platform::parseHardwareDescription(content, "machine.conf");
+      EXPECT_TRUE(c.accepted) << c.value;
+      EXPECT_EQ(hw.dosMajor, c.major) << c.value;
+      EXPECT_EQ(hw.dosMinor, c.minor) << c.value;
+    } catch (const std::runtime_error& e) {
+      EXPECT_FALSE(c.accepted) << c.value;
+      EXPECT_NE(std::string(e.what()).find("machine.conf:3"), std::string::npos) << e.what();
+    }
+  }
+}
+
+// The buffer file is 36 bytes: anything else is no buffer at all.
+TEST(KeyboardBuffer, AFileOfAnotherSizeReadsAsEmpty) {
+  platform::scripted::ScriptedPc machine;
+  const fs::path file = machine.folder / "KEYBUF.BIN";
+  std::string whole(36, '\0');
+  whole[0] = 30;  // head
+  whole[2] = 32;  // tail: one key waits
+  whole[4] = 'x';
+  for (const std::string& bytes : {whole.substr(0, 35), whole + "y", std::string()}) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    EXPECT_TRUE(platform::KeyboardBufferFile(file).read().empty()) << bytes.size();
+  }
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << whole;
+  const auto image = platform::KeyboardBufferFile(file).read();
+  EXPECT_EQ(image.tail - image.head, 2);
+  EXPECT_EQ(image.slots[0], 'x');
+}
+
 TEST(KeyboardBuffer, WhatOneProgramTypesTheNextReads) {
   platform::scripted::ScriptedPc machine;
   platform::KeyboardBufferFile buffer(machine.folder / "KEYBUF.BIN");

@@ -54,4 +54,14 @@ DosEnvironment readEnvironmentFile(const std::filesystem::path& machineFolder) {
   return DosEnvironment::fromBlock(readBlock(machineFolder / Machine::ENVIRONMENT_FILE).value_or(""));
 }
 
+std::optional<DosEnvironment> readHandedEnvironment(const std::filesystem::path& machineFolder) {
+  const auto file = machineFolder / Machine::ENVIRONMENT_FILE;
+  // Read at once: only a file that cannot be read needs the look that
+  // tells a missing one from one that is there.
+  if (auto block = readBlock(file)) return DosEnvironment::fromBlock(*block);
+  std::error_code ec;
+  if (std::filesystem::exists(file, ec)) return DosEnvironment{};
+  return std::nullopt;
+}
+
 }  // namespace platform::host

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 
 #include "platform/dos_environment.h"
 
@@ -15,5 +16,8 @@ void writeEnvironmentFile(const std::filesystem::path& machineFolder,
                           const DosEnvironment& environment);
 // A missing or unreadable file reads as an empty environment.
 DosEnvironment readEnvironmentFile(const std::filesystem::path& machineFolder);
+// The same, but nullopt when no environment was handed over: the file is
+// not there.
+std::optional<DosEnvironment> readHandedEnvironment(const std::filesystem::path& machineFolder);
 
 }  // namespace platform::host

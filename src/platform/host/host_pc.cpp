@@ -1,6 +1,6 @@
 #include "platform/host/host_pc.h"
 
-#include <system_error>
+#include <utility>
 
 #include "platform/host/environment_file.h"
 
@@ -33,9 +33,7 @@ HostPc::HostPc(CommandShell& commandShell, std::optional<TerminalDescription> de
           commandShell} {}
 
 DosEnvironment HostPc::environmentOf(const Machine& machine) {
-  std::error_code ec;
-  if (std::filesystem::exists(machine.file(Machine::ENVIRONMENT_FILE), ec))
-    return readEnvironmentFile(machine.folder());
+  if (auto handed = readHandedEnvironment(machine.folder())) return std::move(*handed);
   DosEnvironment environment;
   environment.set("COMSPEC", "C:\\COMMAND.COM");
   return environment;
