@@ -30,6 +30,13 @@ class TerminalState {
   std::optional<termios> settings_;
 };
 
+// Whether the terminal's modes (mouse reporting, the cursor shown) may
+// differ from those a child starts with. Whoever writes control sequences
+// to the terminal sets it; starting a child clears it once they are put back.
+struct TerminalModes {
+  bool changed = true;
+};
+
 struct ProcessRequest {
   std::filesystem::path program;         // the host executable
   std::vector<std::string> arguments;    // argv[1] onwards
@@ -42,6 +49,9 @@ struct ProcessRequest {
   // Standard input and output from and to these descriptors (-1: ours).
   int inputFd = -1;
   int outputFd = -1;
+  // What is known of the terminal's modes (null: nothing, they are put
+  // back before the child too).
+  TerminalModes* terminalModes = nullptr;
 };
 
 // Runs the program and waits for it. Returns its exit code, or 128 + the

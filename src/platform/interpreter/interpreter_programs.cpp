@@ -1,7 +1,6 @@
 // What the interpreter runs for a command: an internal command, a drive
 // change, a batch file, a program, or a host line, asking Abort, Retry,
 // Fail when a drive is not ready.
-#include <unistd.h>
 
 #include <cctype>
 
@@ -100,13 +99,15 @@ bool Interpreter::goesToHostShell(const CommandLine& line) const {
          host::findHostExecutable(words.front(), currentHostDirectory(), host::hostEnvironment());
 }
 
+// One look at the drive when it is there; a drive that is not ready is the
+// critical error.
 void Interpreter::changeDrive(char letter) {
-  letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
-  if (!files_.driveExists(letter)) {
+  try {
+    files_.setCurrentDrive(letter);
+  } catch (const DosError& error) {
+    if (error.code() != err::PATH_NOT_FOUND) throw;
     writeMessage(message::INVALID_DRIVE);
-    return;
   }
-  files_.setCurrentDrive(letter);
 }
 
 void Interpreter::startBatch(const FoundProgram& program, const CommandLine& line, bool calling) {
@@ -156,6 +157,7 @@ int Interpreter::runProcess(host::ProcessRequest request) {
   const HostStreams streams(input, capture_ != nullptr);
   request.inputFd = streams.inputFd();
   request.outputFd = streams.outputFd();
+  request.terminalModes = options_.terminalModes;
   const int status = host::runProcess(request);
   if (input_) inputRead_ = input_->size();
   if (capture_) capture_->append(streams.output());
@@ -164,12 +166,10 @@ int Interpreter::runProcess(host::ProcessRequest request) {
 }
 
 void Interpreter::runHostProgram(const FoundProgram& program, const CommandLine& line) {
-  const fs::path host = files_.hostPath(program.dosPath);
+  const fs::path host =
+      program.hostFile.empty() ? files_.hostPath(program.dosPath) : program.hostFile;
   const std::string name = upper(program.dosPath.substr(program.dosPath.rfind('\\') + 1));
-  if (::access(host.c_str(), X_OK) != 0) {
-    writeMessage("Cannot execute " + name);
-    return;
-  }
+  // A file that is no executable fails to start, with the same message.
   host::writeEnvironmentFile(machine_.folder(), environment_);
   try {
     runProcess({host, splitArguments(line.tail), currentHostDirectory(), programEnvironment(),

@@ -145,12 +145,18 @@ TerminalIo::~TerminalIo() {
 }
 
 void TerminalIo::write(std::string_view text) {
+  // ESC, or CSI as one byte.
+  if (text.find_first_of("\x1b\x9b") != std::string_view::npos) modes_.changed = true;
+  send(text);
+}
+
+void TerminalIo::send(std::string_view text) {
   writeAll(STDOUT_FILENO, text);
   column_ = columnAfter(column_, text);
 }
 
 void TerminalIo::clearScreen() {
-  if (outputIsTerminal_) write("\x1b[H\x1b[2J");
+  if (outputIsTerminal_) send("\x1b[H\x1b[2J");
   column_ = 0;
 }
 

@@ -32,6 +32,10 @@ class TerminalIo final : public InterpreterIo {
 
   // The state children get: the terminal as found, made fit for line input.
   const host::TerminalState& childTerminal() const { return working_; }
+  // What children need to know of the terminal's modes: changed by any
+  // control sequence written here but those that only move the cursor or
+  // clear the screen.
+  host::TerminalModes& terminalModes() { return modes_; }
 
  private:
   std::optional<std::uint8_t> takePending();
@@ -39,9 +43,11 @@ class TerminalIo final : public InterpreterIo {
   LineInput editLine(std::string_view typed);
   LineInput readPlainLine(std::string_view typed);
   std::size_t screenWidth() const;
+  void send(std::string_view text);
 
   host::TerminalState found_;
   host::TerminalState working_;
+  host::TerminalModes modes_;
   bool inputIsTerminal_;
   bool outputIsTerminal_;
   // Lines are edited here (echo off) only when both ends are the terminal.
