@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
@@ -117,6 +119,18 @@ class PseudoTerminal {
   }
   bool ready() const { return slave_ >= 0; }
   int fd() const { return slave_; }
+  // What was written to the terminal so far.
+  std::string written() const {
+    std::string out;
+    char buffer[4096];
+    pollfd ready{master_, POLLIN, 0};
+    while (::poll(&ready, 1, 0) > 0 && (ready.revents & POLLIN)) {
+      const ssize_t n = ::read(master_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      out.append(buffer, static_cast<std::size_t>(n));
+    }
+    return out;
+  }
   const std::string& name() const { return name_; }
   bool canonical() const {
     termios t{};
@@ -150,6 +164,72 @@ TEST(Process, ChildGetsTheTerminalAsFoundAndOursComesBack) {
   EXPECT_THAT(seen, HasSubstr(" icanon"));
   EXPECT_THAT(seen, testing::Not(HasSubstr("-icanon")));
   EXPECT_FALSE(terminal.canonical()) << "our raw state is put back after the child";
+}
+
+// Whatever we ignore or catch, a program starts with every action at its
+// default: the shell reports no ignored signal.
+TEST(Process, TheChildStartsWithEverySignalAtItsDefaultAction) {
+  const int signals[] = {SIGHUP, SIGINT,  SIGQUIT, SIGPIPE, SIGUSR1, SIGALRM,
+                         SIGTERM, SIGTSTP, SIGTTIN, SIGTTOU, SIGWINCH, SIGURG};
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  struct sigaction saved[std::size(signals)] {};
+  for (std::size_t i = 0; i < std::size(signals); ++i) ::sigaction(signals[i], &ignore, &saved[i]);
+  TestMachine machine;
+  const int status = runShellLine("grep SigIgn /proc/$$/status > ignored.txt", machine.pc.folder,
+                                  platform::host::hostEnvironment(), nullptr);
+  for (std::size_t i = 0; i < std::size(signals); ++i) ::sigaction(signals[i], &saved[i], nullptr);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(readText(machine.pc.folder / "ignored.txt"), "SigIgn:\t0000000000000000\n");
+}
+
+// The mouse-off and cursor reset goes out after every child, and before one
+// only when the terminal's modes may have changed since; it counts as done
+// only when it reached a terminal.
+TEST(Process, ResetsTheTerminalsModesBeforeAChildOnlyWhenTheyMayHaveChanged) {
+  PseudoTerminal terminal;
+  if (!terminal.ready()) GTEST_SKIP() << "no pseudo-terminal here";
+  const platform::host::TerminalState state(terminal.fd());
+  const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(null, 0);
+  struct Case {
+    const char* what;
+    bool toTerminal;  // else our standard output is no terminal
+    std::optional<bool> changedBefore;  // nothing: nothing known
+    int resets;
+    bool changedAfter;
+  };
+  const Case cases[] = {
+      {"modes may have changed", true, true, 2, false},
+      {"nothing changed them", true, false, 1, false},
+      {"nothing known", true, std::nullopt, 2, false},
+      {"output is no terminal", false, true, 0, true},
+  };
+  TestMachine machine;
+  for (const auto& c : cases) {
+    platform::host::TerminalModes modes;
+    if (c.changedBefore) modes.changed = *c.changedBefore;
+    platform::host::ProcessRequest request{"/bin/true", {}, machine.pc.folder, {}, &state, false};
+    request.terminalModes = c.changedBefore ? &modes : nullptr;
+    const int ours = ::dup(STDOUT_FILENO);
+    ASSERT_GE(ours, 0);
+    ::dup2(c.toTerminal ? terminal.fd() : null, STDOUT_FILENO);
+    const int status = platform::host::runProcess(request);
+    ::dup2(ours, STDOUT_FILENO);
+    ::close(ours);
+    const std::string written = terminal.written();
+    EXPECT_EQ(status, 0) << c.what;
+    int resets = 0;
+    for (auto at = written.find("\x1b[?1000l"); at != std::string::npos;
+         at = written.find("\x1b[?1000l", at + 1))
+      ++resets;
+    EXPECT_EQ(resets, c.resets) << c.what;
+    if (c.changedBefore) {
+      EXPECT_EQ(modes.changed, c.changedAfter) << c.what;
+    }
+  }
+  ::close(null);
 }
 
 TEST(HostCommandShell, StartsTheInterpreterInTheCurrentDirectoryWithTheEnvironment) {
