@@ -157,18 +157,28 @@ TEST(ProgramLookup, TakesHostNamesInAnyCaseAndPassesOverFolders) {
   for (const auto& c : cases) {
     const auto found = findProgram(*machine.pc.files, std::string("C:\\MIX\\") + c.word, "");
     const auto onPath = findProgram(*machine.pc.files, c.word, "C:\\NONE;c:\\mix");
+    machine.pc.files->changeDirectory("C:\\MIX");
+    const auto here = findProgram(*machine.pc.files, c.word, "");
+    machine.pc.files->changeDirectory("C:\\");
     if (std::string(c.found).empty()) {
       EXPECT_FALSE(found) << c.word << " found " << found->dosPath;
       EXPECT_FALSE(onPath) << c.word << " found on the path " << onPath->dosPath;
+      EXPECT_FALSE(here) << c.word << " found here " << here->dosPath;
       continue;
     }
+    ASSERT_TRUE(here) << c.word;
+    EXPECT_EQ(here->dosPath, c.found) << c.word;
+    EXPECT_EQ(here->hostFile, mix / c.hostName) << c.word;
+    EXPECT_TRUE(here->inCurrentDirectory) << c.word;
     ASSERT_TRUE(found) << c.word;
     EXPECT_EQ(found->dosPath, c.found) << c.word;
     EXPECT_EQ(found->kind, c.kind) << c.word;
     EXPECT_EQ(found->hostFile, mix / c.hostName) << c.word;
+    EXPECT_FALSE(found->inCurrentDirectory) << c.word;
     ASSERT_TRUE(onPath) << c.word;
     EXPECT_EQ(onPath->dosPath, c.found) << c.word;
     EXPECT_EQ(onPath->hostFile, mix / c.hostName) << c.word;
+    EXPECT_FALSE(onPath->inCurrentDirectory) << c.word;
   }
 }
 

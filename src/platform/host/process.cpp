@@ -229,10 +229,11 @@ pid_t startProcess(ChildStart& start) {
   return pid;
 }
 
-std::vector<char*> pointers(std::vector<std::string>& strings) {
+// The strings as exec takes them; exec only reads them.
+std::vector<char*> pointers(const std::vector<std::string>& strings) {
   std::vector<char*> out;
   out.reserve(strings.size() + 1);
-  for (auto& s : strings) out.push_back(s.data());
+  for (const auto& s : strings) out.push_back(const_cast<char*>(s.c_str()));
   out.push_back(nullptr);
   return out;
 }
@@ -241,7 +242,8 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
 
 TerminalState::TerminalState(int fd) : fd_(fd) {
   termios settings{};
-  if (fd >= 0 && ::isatty(fd) && ::tcgetattr(fd, &settings) == 0) settings_ = settings;
+  // Fails on a descriptor that is no terminal.
+  if (fd >= 0 && ::tcgetattr(fd, &settings) == 0) settings_ = settings;
 }
 
 void TerminalState::apply() const {
@@ -251,9 +253,8 @@ void TerminalState::apply() const {
 int runProcess(const ProcessRequest& request) {
   std::vector<std::string> argv{request.program.string()};
   argv.insert(argv.end(), request.arguments.begin(), request.arguments.end());
-  std::vector<std::string> envp = request.environment;
-  auto argvPointers = pointers(argv);
-  auto envPointers = pointers(envp);
+  const auto argvPointers = pointers(argv);
+  const auto envPointers = pointers(request.environment);
 
   const KeyboardSignalsIgnored signalsIgnored;
   const TerminalHandover handover(request.terminal, request.terminalModes);

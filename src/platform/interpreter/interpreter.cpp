@@ -77,7 +77,7 @@ void Interpreter::boot() {
   if (!files_.fileExists(AUTOEXEC)) return;
   CommandLine line;
   line.word = AUTOEXEC;
-  startBatch({AUTOEXEC, ProgramKind::BAT, {}}, line, true);
+  startBatch({AUTOEXEC, ProgramKind::BAT, {}, false}, line, true);
   runBatchFiles();
 }
 

@@ -164,7 +164,7 @@ class Interpreter {
   void runHostShell(const std::string& text);
   int runProcess(host::ProcessRequest request);
   std::filesystem::path currentHostDirectory() const;
-  std::vector<std::string> programEnvironment() const;
+  const std::vector<std::string>& programEnvironment() const;
   void startPromptLine();
 
   const Machine& machine_;
@@ -189,6 +189,7 @@ class Interpreter {
   std::string* capture_ = nullptr;          // standard output taken
   const std::string* input_ = nullptr;      // standard input given
   std::size_t inputRead_ = 0;
+  mutable std::vector<std::string> programEnvironment_;  // made on first use
 };
 
 }  // namespace platform::interpreter

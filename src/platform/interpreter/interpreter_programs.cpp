@@ -139,14 +139,18 @@ fs::path Interpreter::currentHostDirectory() const {
   }
 }
 
-std::vector<std::string> Interpreter::programEnvironment() const {
-  auto environment = host::withVariable(host::hostEnvironment(), Machine::FOLDER_VARIABLE,
-                                        machine_.folder().string());
-  if (!options_.interpreterProgram.empty())
-    environment = host::withVariable(std::move(environment),
-                                     host::HostCommandShell::INTERPRETER_VARIABLE,
-                                     options_.interpreterProgram.string());
-  return environment;
+// Built once: the host environment stays as we found it.
+const std::vector<std::string>& Interpreter::programEnvironment() const {
+  if (programEnvironment_.empty()) {
+    auto environment = host::withVariable(host::hostEnvironment(), Machine::FOLDER_VARIABLE,
+                                          machine_.folder().string());
+    if (!options_.interpreterProgram.empty())
+      environment = host::withVariable(std::move(environment),
+                                       host::HostCommandShell::INTERPRETER_VARIABLE,
+                                       options_.interpreterProgram.string());
+    programEnvironment_ = std::move(environment);
+  }
+  return programEnvironment_;
 }
 
 // A program's standard streams follow the redirection it runs in; its exit
@@ -172,8 +176,10 @@ void Interpreter::runHostProgram(const FoundProgram& program, const CommandLine&
   // A file that is no executable fails to start, with the same message.
   host::writeEnvironmentFile(machine_.folder(), environment_);
   try {
-    runProcess({host, splitArguments(line.tail), currentHostDirectory(), programEnvironment(),
-                options_.terminal, false});
+    // Found in the current directory, it lies in the folder the child starts in.
+    runProcess({host, splitArguments(line.tail),
+                program.inCurrentDirectory ? host.parent_path() : currentHostDirectory(),
+                programEnvironment(), options_.terminal, false});
   } catch (const DosError&) {
     writeMessage("Cannot execute " + name);
   }

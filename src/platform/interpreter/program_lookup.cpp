@@ -68,6 +68,7 @@ bool isFile(const fs::path& folder, const FolderEntry& entry) {
   return ::stat((folder / entry.name).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+// In the directory, or the current one when it is "".
 std::optional<FoundProgram> findIn(const DosFiles& files, const std::string& directory,
                                    std::string_view name) {
   const std::string prefix =
@@ -97,7 +98,7 @@ std::optional<FoundProgram> findIn(const DosFiles& files, const std::string& dir
     if (!entry || !isFile(folder, *entry)) continue;
     try {
       return FoundProgram{upper(files.absolute(prefix + candidate).text()), extension.kind,
-                          folder / entry->name};
+                          folder / entry->name, directory.empty()};
     } catch (const DosError&) {
       return std::nullopt;
     }

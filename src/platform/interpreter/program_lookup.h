@@ -18,6 +18,7 @@ struct FoundProgram {
   std::string dosPath;  // absolute, in upper case: "C:\ORB\ORB.EXE"
   ProgramKind kind = ProgramKind::COM;
   std::filesystem::path hostFile;  // where it lies on the host
+  bool inCurrentDirectory = false;  // found there, the word naming no directory
 };
 
 // A word with a drive or directory ("C:\ORB\ORB", "..\X") is looked up only
