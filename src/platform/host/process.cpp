@@ -20,9 +20,8 @@ namespace platform::host {
 namespace {
 
 constexpr const char* HOST_SHELL = "/bin/sh";
-// Cursor shown, mouse reporting off: what a program that ended badly may
-// have left behind.
-constexpr const char* TERMINAL_RESET = "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l\x1b[?25h";
+// What a program that ended badly may have left behind.
+constexpr const char* TERMINAL_RESET = TERMINAL_MODES_RESET;
 
 bool writeTerminal(const char* text) {
   if (!::isatty(STDOUT_FILENO)) return false;
@@ -48,11 +47,19 @@ class TerminalHandover {
         active_(forChild && forChild->isTerminal()) {
     if (!active_) return;
     forChild->apply();
-    if (!modes_ || modes_->changed) writeTerminal(TERMINAL_RESET);
+    if (!modes_ || modes_->changed || modes_->resetPending) {
+      const bool reset = writeTerminal(TERMINAL_RESET);
+      if (modes_ && reset) modes_->resetPending = false;
+    }
   }
   ~TerminalHandover() {
     if (!active_) return;
     ours_.apply();
+    if (modes_ && modes_->ownerSendsReset) {
+      modes_->resetPending = true;
+      modes_->changed = false;
+      return;
+    }
     const bool reset = writeTerminal(TERMINAL_RESET);
     if (modes_) modes_->changed = !reset;
   }

@@ -35,7 +35,16 @@ class TerminalState {
 // to the terminal sets it; starting a child clears it once they are put back.
 struct TerminalModes {
   bool changed = true;
+  // The owner of the terminal's output sends the reset due after a child
+  // ahead of what it writes next, in the same write: the child's end only
+  // sets resetPending.
+  bool ownerSendsReset = false;
+  bool resetPending = false;
 };
+
+// What puts the modes back: mouse reporting off, the cursor shown.
+inline constexpr const char* TERMINAL_MODES_RESET =
+    "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l\x1b[?25h";
 
 struct ProcessRequest {
   std::filesystem::path program;         // the host executable

@@ -79,6 +79,7 @@ void Interpreter::boot() {
   line.word = AUTOEXEC;
   startBatch({AUTOEXEC, ProgramKind::BAT, {}, false}, line, true);
   runBatchFiles();
+  io_.flush();
 }
 
 void Interpreter::runLine(std::string_view text) {
@@ -89,6 +90,7 @@ void Interpreter::runLine(std::string_view text) {
   aborted_ = false;
   runPipeline(text);
   runBatchFiles();
+  io_.flush();
 }
 
 void Interpreter::showPrompt() {

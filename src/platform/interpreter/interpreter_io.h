@@ -29,6 +29,10 @@ class InterpreterIo {
   virtual std::optional<std::uint8_t> readKey() = 0;
   // Whether Ctrl-C was pressed since the last question (between batch lines).
   virtual bool takeInterrupt() { return false; }
+  // What is written from now on may wait for the next flush, a read or the
+  // end, to go out in one piece (while only quick commands run).
+  virtual void holdOutput() {}
+  virtual void flush() {}
 };
 
 }  // namespace platform::interpreter

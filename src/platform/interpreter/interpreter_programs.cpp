@@ -65,15 +65,24 @@ void Interpreter::execute(const CommandLine& line, bool calling) {
   }
 }
 
+// What a quick command shows waits for what follows; anything that may take
+// time or wait first sends what is waiting.
 void Interpreter::executeOnce(const CommandLine& line, bool calling) {
   if (isDriveWord(line)) {
+    io_.holdOutput();
     changeDrive(line.word[0]);
     return;
   }
   if (auto internal = findInternalCommand(line)) {
+    if (internal->quick) {
+      io_.holdOutput();
+    } else {
+      io_.flush();
+    }
     internal->run(*this, internal->tail);
     return;
   }
+  io_.flush();
   if (namesCommandInterpreter(line.word, environment_.get("COMSPEC").value_or(""))) {
     runChildInterpreter(line);
     return;
@@ -162,6 +171,7 @@ int Interpreter::runProcess(host::ProcessRequest request) {
   request.inputFd = streams.inputFd();
   request.outputFd = streams.outputFd();
   request.terminalModes = options_.terminalModes;
+  io_.flush();
   const int status = host::runProcess(request);
   if (input_) inputRead_ = input_->size();
   if (capture_) capture_->append(streams.output());
