@@ -183,7 +183,12 @@ TEST(Process, TheChildStartsWithEverySignalAtItsDefaultAction) {
                                   platform::host::hostEnvironment(), nullptr);
   for (std::size_t i = 0; i < std::size(signals); ++i) ::sigaction(signals[i], &saved[i], nullptr);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(readText(machine.pc.folder / "ignored.txt"), "SigIgn:\t0000000000000000\n");
+  const std::string line = readText(machine.pc.folder / "ignored.txt");
+  ASSERT_TRUE(line.starts_with("SigIgn:\t")) << line;
+  // The C library's own signals above 31 are its business, as they were
+  // with whatever started us.
+  constexpr unsigned long long STANDARD_SIGNALS = 0x7FFFFFFF;
+  EXPECT_EQ(std::stoull(line.substr(8), nullptr, 16) & STANDARD_SIGNALS, 0U) << line;
 }
 
 // The mouse-off and cursor reset goes out after every child, and before one

@@ -152,8 +152,10 @@ struct ChildStart {
 constexpr int FIRST_REAL_TIME_SIGNAL = 32;
 
 // Every signal a program here catches or ignores is among the standard
-// ones; the child starts with each at its default action. A caught one
-// must not run our handler in the child, whose memory is ours.
+// ones; the child starts with each at its default action (29 calls, where
+// a reset of every signal takes 64). A caught one must not run our handler
+// in the child, whose memory is ours. Exec itself puts caught real-time
+// signals back; the C library's own stay its business.
 void defaultSignalActions() {
   struct sigaction byDefault {};
   byDefault.sa_handler = SIG_DFL;
