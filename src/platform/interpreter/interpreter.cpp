@@ -79,7 +79,6 @@ void Interpreter::boot() {
   line.word = AUTOEXEC;
   startBatch({AUTOEXEC, ProgramKind::BAT, {}, false}, line, true);
   runBatchFiles();
-  io_.flush();
 }
 
 void Interpreter::runLine(std::string_view text) {
@@ -90,7 +89,6 @@ void Interpreter::runLine(std::string_view text) {
   aborted_ = false;
   runPipeline(text);
   runBatchFiles();
-  io_.flush();
 }
 
 void Interpreter::showPrompt() {
@@ -339,6 +337,8 @@ void Interpreter::runBatchFiles() {
 
 void Interpreter::runBatchLine(const std::string& text,
                                const std::vector<std::string>& parameters) {
+  // The line as echoed waits for what the command does.
+  io_.holdOutput();
   const std::string expanded = expandVariables(text, environment_, parameters);
   const std::string shown = trim(expanded);
   if (shown.empty() || shown.front() == ':') return;

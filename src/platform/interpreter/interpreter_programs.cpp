@@ -65,24 +65,20 @@ void Interpreter::execute(const CommandLine& line, bool calling) {
   }
 }
 
-// What a quick command shows waits for what follows; anything that may take
-// time or wait first sends what is waiting.
+// What a quick command, a lookup or a batch file's start shows waits for
+// what follows; an internal command that may take time or wait, and any
+// program, first sends what is waiting.
 void Interpreter::executeOnce(const CommandLine& line, bool calling) {
+  io_.holdOutput();
   if (isDriveWord(line)) {
-    io_.holdOutput();
     changeDrive(line.word[0]);
     return;
   }
   if (auto internal = findInternalCommand(line)) {
-    if (internal->quick) {
-      io_.holdOutput();
-    } else {
-      io_.flush();
-    }
+    if (!internal->quick) io_.flush();
     internal->run(*this, internal->tail);
     return;
   }
-  io_.flush();
   if (namesCommandInterpreter(line.word, environment_.get("COMSPEC").value_or(""))) {
     runChildInterpreter(line);
     return;
