@@ -85,7 +85,8 @@ int run(const CommandOptions& arguments) {
   platform::interpreter::TerminalIo io;
   platform::interpreter::Interpreter interpreter(
       machine, files, environment, keyboardBuffer, io,
-      {platform::host::currentExecutable(), &io.childTerminal(), nullptr, nullptr, unicodeTerminal});
+      {platform::host::currentExecutable(), &io.childTerminal(), nullptr, nullptr, unicodeTerminal,
+       &io.terminalModes()});
   if (arguments.command) {
     interpreter.runLine(*arguments.command);
     return 0;

@@ -1,6 +1,8 @@
 // Command lines, program lookup and the type-ahead buffer, each as a table.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@ namespace interpreter_test {
 namespace {
 
 using namespace platform::interpreter;
+namespace fs = std::filesystem;
 
 TEST(CommandLine, SplitsAsCommandComDoes) {
   struct Case {
@@ -115,6 +118,67 @@ TEST(ProgramLookup, FollowsTheDosOrder) {
     ASSERT_TRUE(found) << c.word;
     EXPECT_EQ(found->dosPath, c.found) << c.word;
     EXPECT_EQ(found->kind, c.kind) << c.word;
+  }
+}
+
+// Names on the host in any case, folders and links that look like programs:
+// one read of a folder must choose as a look at each name would.
+TEST(ProgramLookup, TakesHostNamesInAnyCaseAndPassesOverFolders) {
+  TestMachine machine;
+  machine.file("C:\\MIX\\KEEP.TXT", "");
+  const fs::path mix = machine.hostFolder("C:\\MIX");
+  for (const char* name : {"lower.com", "LOWER.EXE", "Both.exe", "BOTH.EXE", "both.exe", "GONE.EXE",
+                           "REAL.BAT"})
+    std::ofstream(mix / name) << "";
+  for (const char* name : {"FOLDER.COM", "linkdir.exe"}) fs::create_directory(mix / name);
+  std::ofstream(mix / "FOLDER.EXE") << "";
+  fs::create_symlink(mix / "REAL.BAT", mix / "link.com");
+  fs::create_symlink(mix / "linkdir.exe", mix / "LINKDIR.COM");
+  fs::create_symlink(mix / "NOWHERE", mix / "DANGLING.COM");
+  fs::remove(mix / "GONE.EXE");
+  struct Case {
+    const char* word;
+    const char* found;    // "" for none
+    const char* hostName;  // the entry taken
+    ProgramKind kind;
+  };
+  const Case cases[] = {
+      {"lower", "C:\\MIX\\LOWER.COM", "lower.com", ProgramKind::COM},
+      {"LOWER.exe", "C:\\MIX\\LOWER.EXE", "LOWER.EXE", ProgramKind::EXE},
+      {"both", "C:\\MIX\\BOTH.EXE", "BOTH.EXE", ProgramKind::EXE},
+      {"both.exe", "C:\\MIX\\BOTH.EXE", "both.exe", ProgramKind::EXE},
+      {"folder", "C:\\MIX\\FOLDER.EXE", "FOLDER.EXE", ProgramKind::EXE},
+      {"link", "C:\\MIX\\LINK.COM", "link.com", ProgramKind::COM},
+      {"linkdir", "", "", ProgramKind::COM},
+      {"dangling", "", "", ProgramKind::COM},
+      {"gone", "", "", ProgramKind::COM},
+      {"real", "C:\\MIX\\REAL.BAT", "REAL.BAT", ProgramKind::BAT},
+  };
+  for (const auto& c : cases) {
+    const auto found = findProgram(*machine.pc.files, std::string("C:\\MIX\\") + c.word, "");
+    const auto onPath = findProgram(*machine.pc.files, c.word, "C:\\NONE;c:\\mix");
+    machine.pc.files->changeDirectory("C:\\MIX");
+    const auto here = findProgram(*machine.pc.files, c.word, "");
+    machine.pc.files->changeDirectory("C:\\");
+    if (std::string(c.found).empty()) {
+      EXPECT_FALSE(found) << c.word << " found " << found->dosPath;
+      EXPECT_FALSE(onPath) << c.word << " found on the path " << onPath->dosPath;
+      EXPECT_FALSE(here) << c.word << " found here " << here->dosPath;
+      continue;
+    }
+    ASSERT_TRUE(here) << c.word;
+    EXPECT_EQ(here->dosPath, c.found) << c.word;
+    EXPECT_EQ(here->hostFile, mix / c.hostName) << c.word;
+    EXPECT_TRUE(here->inCurrentDirectory) << c.word;
+    ASSERT_TRUE(found) << c.word;
+    EXPECT_EQ(found->dosPath, c.found) << c.word;
+    EXPECT_EQ(found->kind, c.kind) << c.word;
+    EXPECT_EQ(found->hostFile, mix / c.hostName) << c.word;
+    EXPECT_FALSE(found->inCurrentDirectory) << c.word;
+    ASSERT_TRUE(onPath) << c.word;
+    EXPECT_EQ(onPath->dosPath, c.found) << c.word;
+    EXPECT_EQ(onPath->hostFile, mix / c.hostName) << c.word;
+    EXPECT_FALSE(onPath->inCurrentDirectory) << c.word;
   }
 }
 

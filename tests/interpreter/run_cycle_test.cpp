@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/host/environment_file.h"
 #include "test_machine.h"
@@ -56,6 +57,35 @@ TEST(RunCycle, RunBatchFormRunsTheProgramThenStartsTheShellAgain) {
                 machine.hostFolder("C:\\ORB").string() + "\n");
   EXPECT_EQ(machine.pc.files->currentDirectory(), "C:\\ORB");
   EXPECT_FALSE(machine.interpreter().typeAhead().takeKey()) << "pause took the k";
+}
+
+// The prompt, the line from the type-ahead buffer, the batch lines shown
+// and what quick commands show reach the terminal in one write just before
+// each program starts: each half of the run cycle writes once.
+TEST(RunCycle, EachHalfOfTheCycleWritesOnceJustBeforeItsProgram) {
+  TestMachine machine;
+  machine.program("C:\\WP\\WP.COM", "exit 0");
+  machine.program("C:\\ORB\\ORB.EXE", "exit 0");
+  machine.file("C:\\ORBRUN.BAT",
+               "echo off\ncls\nC:\ncd C:\\WP\nWP\ncls\necho Loading Orbisel ...\nC:\n"
+               "cd C:\\ORB\norb");
+  machine.typeAhead("orbrun\r");
+  machine.run({});
+  EXPECT_EQ(machine.io.sent, (std::vector<std::string>{"C:\\>orbrun\n\nC:\\>echo off\n<CLS>",
+                                                       "<CLS>Loading Orbisel ...\n", "\nC:\\ORB>"}));
+}
+
+// After a command that showed its lines as they came, a batch line shown and
+// what it shows go out together again.
+TEST(RunCycle, ABatchLineShownWaitsForWhatItShows) {
+  TestMachine machine;
+  machine.program("C:\\WP\\WP.COM", "exit 0");
+  machine.file("C:\\GO.BAT", "pause\necho hi\nC:\\WP\\WP");
+  machine.io.keys.push_back('x');
+  machine.run({"go"});
+  const auto& sent = machine.io.sent;
+  ASSERT_GE(sent.size(), 2U);
+  EXPECT_EQ(sent[sent.size() - 2], "\nC:\\>echo hi\nhi\n\nC:\\>C:\\WP\\WP\n");
 }
 
 TEST(RunCycle, CommandLeftInTheBufferByAProgramRunsNext) {

@@ -16,15 +16,19 @@ namespace fs = std::filesystem;
 namespace interpreter_test {
 
 platform::interpreter::LineInput RecordingIo::readLine(std::string_view typed) {
+  flush();
   output += typed;
+  send(typed);
   if (lines.empty()) return {platform::interpreter::LineInput::Kind::END, {}};
   std::string line = lines.front();
   lines.pop_front();
   output += line + "\n";
+  send(line + "\n");
   return {platform::interpreter::LineInput::Kind::LINE, std::string(typed) + line};
 }
 
 std::optional<std::uint8_t> RecordingIo::readKey() {
+  flush();
   if (keys.empty()) return std::nullopt;
   const std::uint8_t key = keys.front();
   keys.pop_front();

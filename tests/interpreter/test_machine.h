@@ -22,8 +22,20 @@ namespace interpreter_test {
 // cooked mode would; a cleared screen shows as <CLS>.
 class RecordingIo final : public platform::interpreter::InterpreterIo {
  public:
-  void write(std::string_view text) override { output += text; }
-  void clearScreen() override { output += "<CLS>"; }
+  void write(std::string_view text) override {
+    output += text;
+    send(text);
+  }
+  void clearScreen() override {
+    output += "<CLS>";
+    send("<CLS>");
+  }
+  void holdOutput() override { holding = true; }
+  void flush() override {
+    holding = false;
+    if (!held.empty()) sent.push_back(std::move(held));
+    held.clear();
+  }
   platform::interpreter::LineInput readLine(std::string_view typed) override;
   std::optional<std::uint8_t> readKey() override;
   bool takeInterrupt() override {
@@ -33,11 +45,25 @@ class RecordingIo final : public platform::interpreter::InterpreterIo {
   }
 
   std::string output;
+  // What a terminal would get write by write: held text goes as one piece.
+  std::vector<std::string> sent;
   int interrupts = 0;  // Ctrl-C presses waiting to be noticed
   std::deque<std::string> lines;
   std::deque<std::uint8_t> keys;
   // Called with each key as it is taken (a test changing the machine then).
   std::function<void(std::uint8_t)> onKey;
+
+ private:
+  void send(std::string_view text) {
+    if (text.empty()) return;
+    if (holding) {
+      held += text;
+    } else {
+      sent.emplace_back(text);
+    }
+  }
+  bool holding = false;
+  std::string held;
 };
 
 class TestMachine {

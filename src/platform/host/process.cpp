@@ -2,14 +2,17 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sched.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 #include "platform/dos_error.h"
@@ -21,41 +24,55 @@ namespace platform::host {
 namespace {
 
 constexpr const char* HOST_SHELL = "/bin/sh";
-// Cursor shown, mouse reporting off: what a program that ended badly may
-// have left behind.
-constexpr const char* TERMINAL_RESET = "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l\x1b[?25h";
+// What a program that ended badly may have left behind.
+constexpr const char* TERMINAL_RESET = TERMINAL_MODES_RESET;
 
-void writeTerminal(const char* text) {
-  if (!::isatty(STDOUT_FILENO)) return;
+bool writeTerminal(const char* text) {
+  if (!::isatty(STDOUT_FILENO)) return false;
   std::size_t left = std::strlen(text);
   while (left > 0) {
     const ssize_t n = ::write(STDOUT_FILENO, text, left);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
+    if (n <= 0) return false;
     text += n;
     left -= static_cast<std::size_t>(n);
   }
+  return true;
 }
 
 // The terminal goes to the child in the given state; ours comes back after.
+// The modes a program may leave behind are put back after each child, and
+// before one only when something may have changed them since.
 class TerminalHandover {
  public:
-  explicit TerminalHandover(const TerminalState* forChild)
-      : ours_(forChild ? forChild->fd() : -1), active_(forChild && forChild->isTerminal()) {
+  TerminalHandover(const TerminalState* forChild, TerminalModes* modes)
+      : ours_(forChild ? forChild->fd() : -1),
+        modes_(modes),
+        active_(forChild && forChild->isTerminal()) {
     if (!active_) return;
     forChild->apply();
-    writeTerminal(TERMINAL_RESET);
+    if (!modes_ || modes_->changed || modes_->resetPending) {
+      const bool reset = writeTerminal(TERMINAL_RESET);
+      if (modes_ && reset) modes_->resetPending = false;
+    }
   }
   ~TerminalHandover() {
     if (!active_) return;
     ours_.apply();
-    writeTerminal(TERMINAL_RESET);
+    if (modes_ && modes_->ownerSendsReset) {
+      modes_->resetPending = true;
+      modes_->changed = false;
+      return;
+    }
+    const bool reset = writeTerminal(TERMINAL_RESET);
+    if (modes_) modes_->changed = !reset;
   }
   TerminalHandover(const TerminalHandover&) = delete;
   TerminalHandover& operator=(const TerminalHandover&) = delete;
 
  private:
   TerminalState ours_;
+  TerminalModes* modes_;
   bool active_;
 };
 
@@ -119,57 +136,123 @@ class ForegroundGroup {
   pid_t ours_;
 };
 
-class SpawnSetup {
- public:
-  // passFd, when not -1, becomes the child's descriptor 3.
-  SpawnSetup(const ProcessRequest& request, bool ownGroup, int passFd = -1) {
-    posix_spawn_file_actions_init(&actions_);
-    posix_spawnattr_init(&attributes_);
-    if (!request.directory.empty())
-      posix_spawn_file_actions_addchdir_np(&actions_, request.directory.c_str());
-    if (request.inputFd >= 0) posix_spawn_file_actions_adddup2(&actions_, request.inputFd, STDIN_FILENO);
-    if (request.outputFd >= 0)
-      posix_spawn_file_actions_adddup2(&actions_, request.outputFd, STDOUT_FILENO);
-    if (request.quiet) {
-      posix_spawn_file_actions_addopen(&actions_, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-      posix_spawn_file_actions_adddup2(&actions_, STDOUT_FILENO, STDERR_FILENO);
-    }
-    if (passFd >= 0) posix_spawn_file_actions_adddup2(&actions_, passFd, STDERR_FILENO + 1);
-    // Our descriptors are close-on-exec; this also covers any a library
-    // opened without it.
-    posix_spawn_file_actions_addclosefrom_np(&actions_, passFd >= 0 ? STDERR_FILENO + 2 : STDERR_FILENO + 1);
-    sigset_t all;
-    sigfillset(&all);
-    posix_spawnattr_setsigdefault(&attributes_, &all);
-    sigset_t none;
-    sigemptyset(&none);
-    posix_spawnattr_setsigmask(&attributes_, &none);
-    short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
-    if (ownGroup) {
-      posix_spawnattr_setpgroup(&attributes_, 0);
-      flags |= POSIX_SPAWN_SETPGROUP;
-    }
-    posix_spawnattr_setflags(&attributes_, flags);
-  }
-  ~SpawnSetup() {
-    posix_spawn_file_actions_destroy(&actions_);
-    posix_spawnattr_destroy(&attributes_);
-  }
-  SpawnSetup(const SpawnSetup&) = delete;
-  SpawnSetup& operator=(const SpawnSetup&) = delete;
-
-  const posix_spawn_file_actions_t* actions() const { return &actions_; }
-  const posix_spawnattr_t* attributes() const { return &attributes_; }
-
- private:
-  posix_spawn_file_actions_t actions_{};
-  posix_spawnattr_t attributes_{};
+// What the child does between its start and the program's: system calls
+// only, on a stack of its own, in our memory while we wait (as after vfork),
+// so nothing here allocates or touches our state but `error`.
+struct ChildStart {
+  const char* program = nullptr;
+  char* const* argv = nullptr;
+  char* const* envp = nullptr;
+  const char* directory = nullptr;  // null: ours
+  int inputFd = -1;
+  int outputFd = -1;
+  bool quiet = false;
+  bool ownGroup = false;
+  int terminalFd = -1;  // handed to the child's group when it has one
+  int passFd = -1;      // becomes the child's descriptor 3, when not -1
+  int error = 0;        // why the start failed; 0 when the program runs
 };
 
-std::vector<char*> pointers(std::vector<std::string>& strings) {
+// Signals 1 to 31 are the standard ones.
+constexpr int FIRST_REAL_TIME_SIGNAL = 32;
+
+// Every signal a program here catches or ignores is among the standard
+// ones; the child starts with each at its default action (29 calls, where
+// a reset of every signal takes 64). A caught one must not run our handler
+// in the child, whose memory is ours. Exec itself puts caught real-time
+// signals back; the C library's own stay its business.
+void defaultSignalActions() {
+  struct sigaction byDefault {};
+  byDefault.sa_handler = SIG_DFL;
+  sigemptyset(&byDefault.sa_mask);
+  for (int signal = 1; signal < FIRST_REAL_TIME_SIGNAL; ++signal)
+    if (signal != SIGKILL && signal != SIGSTOP) ::sigaction(signal, &byDefault, nullptr);
+}
+
+bool closeFrom(int first) {
+  if (::close_range(static_cast<unsigned>(first), ~0U, 0) == 0) return true;
+  if (errno != ENOSYS) return false;
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return false;
+  const rlim_t last = limit.rlim_cur == RLIM_INFINITY ? 65536 : limit.rlim_cur;
+  for (rlim_t fd = static_cast<rlim_t>(first); fd < last; ++fd) ::close(static_cast<int>(fd));
+  return true;
+}
+
+[[noreturn]] void childFailed(ChildStart& start) {
+  start.error = errno != 0 ? errno : EINVAL;
+  ::_exit(127);
+}
+
+int startChild(void* data) {
+  ChildStart& start = *static_cast<ChildStart*>(data);
+  defaultSignalActions();
+  if (start.ownGroup) {
+    if (::setpgid(0, 0) != 0) childFailed(start);
+    // Our signals are all blocked here, so taking the foreground from the
+    // background is allowed; the program finds the terminal its own.
+    if (start.terminalFd >= 0) ::tcsetpgrp(start.terminalFd, ::getpid());
+  }
+  if (start.directory && ::chdir(start.directory) != 0) childFailed(start);
+  if (start.inputFd >= 0 && ::dup2(start.inputFd, STDIN_FILENO) < 0) childFailed(start);
+  if (start.outputFd >= 0 && ::dup2(start.outputFd, STDOUT_FILENO) < 0) childFailed(start);
+  if (start.quiet) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (null < 0) childFailed(start);
+    if (null != STDOUT_FILENO) {
+      if (::dup2(null, STDOUT_FILENO) < 0) childFailed(start);
+      ::close(null);
+    }
+    if (::dup2(STDOUT_FILENO, STDERR_FILENO) < 0) childFailed(start);
+  }
+  int firstClosed = STDERR_FILENO + 1;
+  if (start.passFd >= 0) {
+    if (::dup2(start.passFd, firstClosed) < 0) childFailed(start);
+    ++firstClosed;
+  }
+  // Our descriptors are close-on-exec; this also covers any a library
+  // opened without it.
+  if (!closeFrom(firstClosed)) childFailed(start);
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  ::execve(start.program, start.argv, start.envp);
+  childFailed(start);
+}
+
+// Starts the child and returns once it runs the program (or failed to),
+// as vfork does: no copy of our memory, no stack mapped for it each time.
+pid_t startProcess(ChildStart& start) {
+  constexpr std::size_t STACK_SIZE = 64 * 1024;
+  const std::unique_ptr<char[]> stack(new char[STACK_SIZE]);
+  const auto top = reinterpret_cast<std::uintptr_t>(stack.get() + STACK_SIZE) & ~std::uintptr_t{15};
+  // No handler of ours may run in the child before it has put them back.
+  sigset_t all;
+  sigset_t ours;
+  sigfillset(&all);
+  ::pthread_sigmask(SIG_SETMASK, &all, &ours);
+  const pid_t pid = ::clone(startChild, reinterpret_cast<void*>(top),
+                            CLONE_VM | CLONE_VFORK | SIGCHLD, &start);
+  const int cloneError = errno;
+  ::pthread_sigmask(SIG_SETMASK, &ours, nullptr);
+  if (pid < 0) {
+    start.error = cloneError;
+    return -1;
+  }
+  if (start.error != 0) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return -1;
+  }
+  return pid;
+}
+
+// The strings as exec takes them; exec only reads them.
+std::vector<char*> pointers(const std::vector<std::string>& strings) {
   std::vector<char*> out;
   out.reserve(strings.size() + 1);
-  for (auto& s : strings) out.push_back(s.data());
+  for (const auto& s : strings) out.push_back(const_cast<char*>(s.c_str()));
   out.push_back(nullptr);
   return out;
 }
@@ -197,7 +280,8 @@ int waitForChild(pid_t pid, const ForegroundGroup& foreground) {
 
 TerminalState::TerminalState(int fd) : fd_(fd) {
   termios settings{};
-  if (fd >= 0 && ::isatty(fd) && ::tcgetattr(fd, &settings) == 0) settings_ = settings;
+  // Fails on a descriptor that is no terminal.
+  if (fd >= 0 && ::tcgetattr(fd, &settings) == 0) settings_ = settings;
 }
 
 void TerminalState::apply() const {
@@ -207,19 +291,24 @@ void TerminalState::apply() const {
 int runProcess(const ProcessRequest& request) {
   std::vector<std::string> argv{request.program.string()};
   argv.insert(argv.end(), request.arguments.begin(), request.arguments.end());
-  std::vector<std::string> envp = request.environment;
-  auto argvPointers = pointers(argv);
-  auto envPointers = pointers(envp);
+  const auto argvPointers = pointers(argv);
+  const auto envPointers = pointers(request.environment);
 
   const KeyboardSignalsIgnored signalsIgnored;
-  const TerminalHandover handover(request.terminal);
+  const TerminalHandover handover(request.terminal, request.terminalModes);
   const ForegroundGroup foreground(request.quiet ? nullptr : request.terminal);
-  const SpawnSetup setup(request, foreground.active());
-  pid_t pid = -1;
-  const int error = ::posix_spawn(&pid, request.program.c_str(), setup.actions(),
-                                  setup.attributes(), argvPointers.data(), envPointers.data());
-  if (error != 0) throwHostError(request.program.string(), error);
-  foreground.give(pid);
+  ChildStart start;
+  start.program = request.program.c_str();
+  start.argv = argvPointers.data();
+  start.envp = envPointers.data();
+  if (!request.directory.empty()) start.directory = request.directory.c_str();
+  start.inputFd = request.inputFd;
+  start.outputFd = request.outputFd;
+  start.quiet = request.quiet;
+  start.ownGroup = foreground.active();
+  start.terminalFd = foreground.active() ? request.terminal->fd() : -1;
+  const pid_t pid = startProcess(start);
+  if (pid < 0) throwHostError(request.program.string(), start.error);
   if (request.started) request.started();
   return waitForChild(pid, foreground);
 }
@@ -280,19 +369,21 @@ std::optional<StandbyProgram> StandbyProgram::start(const ProcessRequest& reques
   // Its own group, for the terminal's foreground when its turn comes (the
   // program running now holds the foreground).
   standby.ownGroup_ = request.terminal && request.terminal->isTerminal();
-  ProcessRequest waiting = standby.request_;
-  waiting.directory.clear();  // it goes there when its turn comes
   std::vector<std::string> argv{request.program.string()};
   argv.insert(argv.end(), request.arguments.begin(), request.arguments.end());
   std::vector<std::string> envp = request.environment;
   envp.push_back(std::string(STANDBY_VARIABLE) + "=" + std::to_string(STDERR_FILENO + 1));
-  auto argvPointers = pointers(argv);
-  auto envPointers = pointers(envp);
-  const SpawnSetup setup(waiting, standby.ownGroup_, pair[1]);
-  const int error = ::posix_spawn(&standby.pid_, request.program.c_str(), setup.actions(),
-                                  setup.attributes(), argvPointers.data(), envPointers.data());
+  const auto argvPointers = pointers(argv);
+  const auto envPointers = pointers(envp);
+  ChildStart start;
+  start.program = request.program.c_str();
+  start.argv = argvPointers.data();
+  start.envp = envPointers.data();
+  start.ownGroup = standby.ownGroup_;  // the directory and the terminal when its turn comes
+  start.passFd = pair[1];
+  standby.pid_ = startProcess(start);
   ::close(pair[1]);
-  if (error != 0) {
+  if (standby.pid_ < 0) {
     ::close(pair[0]);
     return std::nullopt;
   }
@@ -340,7 +431,7 @@ bool StandbyProgram::serves(const ProcessRequest& request) const {
 
 int StandbyProgram::run(const ProcessRequest& request) {
   const KeyboardSignalsIgnored signalsIgnored;
-  const TerminalHandover handover(request.terminal);
+  const TerminalHandover handover(request.terminal, request.terminalModes);
   const ForegroundGroup foreground(request.terminal);
   foreground.give(pid_);
   const std::string turn = request.directory.string() + '\0';

@@ -31,6 +31,22 @@ class TerminalState {
   std::optional<termios> settings_;
 };
 
+// Whether the terminal's modes (mouse reporting, the cursor shown) may
+// differ from those a child starts with. Whoever writes control sequences
+// to the terminal sets it; starting a child clears it once they are put back.
+struct TerminalModes {
+  bool changed = true;
+  // The owner of the terminal's output sends the reset due after a child
+  // ahead of what it writes next, in the same write: the child's end only
+  // sets resetPending.
+  bool ownerSendsReset = false;
+  bool resetPending = false;
+};
+
+// What puts the modes back: mouse reporting off, the cursor shown.
+inline constexpr const char* TERMINAL_MODES_RESET =
+    "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l\x1b[?25h";
+
 struct ProcessRequest {
   std::filesystem::path program;         // the host executable
   std::vector<std::string> arguments;    // argv[1] onwards
@@ -45,6 +61,9 @@ struct ProcessRequest {
   int outputFd = -1;
   // Called once the child runs and holds the terminal, before it is waited for.
   std::function<void()> started = nullptr;
+  // What is known of the terminal's modes (null: nothing, they are put
+  // back before the child too).
+  TerminalModes* terminalModes = nullptr;
 };
 
 // Runs the program and waits for it. Returns its exit code, or 128 + the

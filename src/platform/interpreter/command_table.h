@@ -16,6 +16,9 @@ using InternalCommand = void (*)(Interpreter&, std::string_view tail);
 struct InternalCommandMatch {
   InternalCommand run = nullptr;
   std::string tail;  // what the command reads, from the delimiter after its name
+  // It ends at once, waiting on nothing (ECHO, CD, SET, GOTO...): what it
+  // shows may go out with what follows.
+  bool quick = false;
 };
 
 // The internal command a line begins with: its word is a command name, or a

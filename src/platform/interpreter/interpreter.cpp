@@ -77,7 +77,7 @@ void Interpreter::boot() {
   if (!files_.fileExists(AUTOEXEC)) return;
   CommandLine line;
   line.word = AUTOEXEC;
-  startBatch({AUTOEXEC, ProgramKind::BAT}, line, true);
+  startBatch({AUTOEXEC, ProgramKind::BAT, {}, false}, line, true);
   runBatchFiles();
 }
 
@@ -150,6 +150,18 @@ void Interpreter::writeDosText(std::string_view bytes) {
   } else {
     io_.write(shownOnTerminal(bytes, options_.unicodeTerminal));
   }
+}
+
+void Interpreter::writeDosLine(std::string_view bytes) {
+  if (capture_) {
+    writeDosText(bytes);
+    writeLine("");
+    return;
+  }
+  // One write for the line and its end.
+  std::string shown = shownOnTerminal(bytes, options_.unicodeTerminal);
+  shown += '\n';
+  io_.write(shown);
 }
 
 void Interpreter::writeMessage(std::string_view line) {
@@ -328,6 +340,8 @@ void Interpreter::runBatchFiles() {
 
 void Interpreter::runBatchLine(const std::string& text,
                                const std::vector<std::string>& parameters) {
+  // The line as echoed waits for what the command does.
+  io_.holdOutput();
   const std::string expanded = expandVariables(text, environment_, parameters);
   const std::string shown = trim(expanded);
   if (shown.empty() || shown.front() == ':') return;

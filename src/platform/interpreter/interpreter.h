@@ -58,6 +58,8 @@ struct InterpreterOptions {
   // The terminal shows UTF-8; else ECHO and TYPE show each character by its
   // ASCII stand-in, as the screen does in such a locale.
   bool unicodeTerminal = true;
+  // What is known of the terminal's modes around children (null: nothing).
+  host::TerminalModes* terminalModes = nullptr;
 };
 
 enum class CriticalAnswer { ABORT, RETRY, FAIL };
@@ -97,6 +99,8 @@ class Interpreter {
   // Text in the machine's own characters (ECHO, TYPE): on the terminal code
   // page 437 shows as its characters, elsewhere the bytes go as they are.
   void writeDosText(std::string_view bytes);
+  // The same, then a line end.
+  void writeDosLine(std::string_view bytes);
   // The interpreter's own messages go to the terminal, past redirections.
   void writeMessage(std::string_view line);
   // Standard input: a redirected input while it lasts, else a key from the
@@ -164,7 +168,7 @@ class Interpreter {
   // standby ahead when a later line of the batch file names it.
   void startStandbyAhead(const host::ProcessRequest& running);
   std::filesystem::path currentHostDirectory() const;
-  std::vector<std::string> programEnvironment() const;
+  const std::vector<std::string>& programEnvironment() const;
   void startPromptLine();
 
   const Machine& machine_;
@@ -197,6 +201,7 @@ class Interpreter {
   };
   std::optional<StandbyCandidate> standbyCandidate_;
   std::optional<host::StandbyProgram> standby_;
+  mutable std::vector<std::string> programEnvironment_;  // made on first use
 };
 
 }  // namespace platform::interpreter

@@ -29,6 +29,11 @@ class InterpreterIo {
   virtual std::optional<std::uint8_t> readKey() = 0;
   // Whether Ctrl-C was pressed since the last question (between batch lines).
   virtual bool takeInterrupt() { return false; }
+  // What is written from now on may wait for the next flush, a read or the
+  // end, to go out in one piece (while only quick commands run). What a
+  // line left waiting goes with the prompt after it.
+  virtual void holdOutput() {}
+  virtual void flush() {}
 };
 
 }  // namespace platform::interpreter

@@ -32,6 +32,8 @@ void Interpreter::runPipeline(std::string_view text) {
     execute(parseCommandLine(text), false);
     return;
   }
+  // Files and devices are read and written here, outside any command.
+  io_.flush();
   const auto stages = parsePipeline(text);
   if (!stages) {
     writeMessage(message::SYNTAX_ERROR);

@@ -1,7 +1,6 @@
 // What the interpreter runs for a command: an internal command, a drive
 // change, a batch file, a program, or a host line, asking Abort, Retry,
 // Fail when a drive is not ready.
-#include <unistd.h>
 
 #include <cctype>
 
@@ -66,12 +65,17 @@ void Interpreter::execute(const CommandLine& line, bool calling) {
   }
 }
 
+// What a quick command, a lookup or a batch file's start shows waits for
+// what follows; an internal command that may take time or wait, and any
+// program, first sends what is waiting.
 void Interpreter::executeOnce(const CommandLine& line, bool calling) {
+  io_.holdOutput();
   if (isDriveWord(line)) {
     changeDrive(line.word[0]);
     return;
   }
   if (auto internal = findInternalCommand(line)) {
+    if (!internal->quick) io_.flush();
     internal->run(*this, internal->tail);
     return;
   }
@@ -100,13 +104,15 @@ bool Interpreter::goesToHostShell(const CommandLine& line) const {
          host::findHostExecutable(words.front(), currentHostDirectory(), host::hostEnvironment());
 }
 
+// One look at the drive when it is there; a drive that is not ready is the
+// critical error.
 void Interpreter::changeDrive(char letter) {
-  letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
-  if (!files_.driveExists(letter)) {
+  try {
+    files_.setCurrentDrive(letter);
+  } catch (const DosError& error) {
+    if (error.code() != err::PATH_NOT_FOUND) throw;
     writeMessage(message::INVALID_DRIVE);
-    return;
   }
-  files_.setCurrentDrive(letter);
 }
 
 void Interpreter::startBatch(const FoundProgram& program, const CommandLine& line, bool calling) {
@@ -138,14 +144,18 @@ fs::path Interpreter::currentHostDirectory() const {
   }
 }
 
-std::vector<std::string> Interpreter::programEnvironment() const {
-  auto environment = host::withVariable(host::hostEnvironment(), Machine::FOLDER_VARIABLE,
-                                        machine_.folder().string());
-  if (!options_.interpreterProgram.empty())
-    environment = host::withVariable(std::move(environment),
-                                     host::HostCommandShell::INTERPRETER_VARIABLE,
-                                     options_.interpreterProgram.string());
-  return environment;
+// Built once: the host environment stays as we found it.
+const std::vector<std::string>& Interpreter::programEnvironment() const {
+  if (programEnvironment_.empty()) {
+    auto environment = host::withVariable(host::hostEnvironment(), Machine::FOLDER_VARIABLE,
+                                          machine_.folder().string());
+    if (!options_.interpreterProgram.empty())
+      environment = host::withVariable(std::move(environment),
+                                       host::HostCommandShell::INTERPRETER_VARIABLE,
+                                       options_.interpreterProgram.string());
+    programEnvironment_ = std::move(environment);
+  }
+  return programEnvironment_;
 }
 
 // A program's standard streams follow the redirection it runs in; its exit
@@ -156,6 +166,8 @@ int Interpreter::runProcess(host::ProcessRequest request) {
   const HostStreams streams(input, capture_ != nullptr);
   request.inputFd = streams.inputFd();
   request.outputFd = streams.outputFd();
+  request.terminalModes = options_.terminalModes;
+  io_.flush();
   int status = 0;
   if (standby_ && standby_->serves(request)) {
     status = standby_->run(request);
@@ -207,16 +219,16 @@ void Interpreter::startStandbyAhead(const host::ProcessRequest& running) {
 }
 
 void Interpreter::runHostProgram(const FoundProgram& program, const CommandLine& line) {
-  const fs::path host = files_.hostPath(program.dosPath);
+  const fs::path host =
+      program.hostFile.empty() ? files_.hostPath(program.dosPath) : program.hostFile;
   const std::string name = upper(program.dosPath.substr(program.dosPath.rfind('\\') + 1));
-  if (::access(host.c_str(), X_OK) != 0) {
-    writeMessage("Cannot execute " + name);
-    return;
-  }
+  // A file that is no executable fails to start, with the same message.
   host::writeEnvironmentFile(machine_.folder(), environment_);
   try {
-    runProcess({host, splitArguments(line.tail), currentHostDirectory(), programEnvironment(),
-                options_.terminal, false});
+    // Found in the current directory, it lies in the folder the child starts in.
+    runProcess({host, splitArguments(line.tail),
+                program.inCurrentDirectory ? host.parent_path() : currentHostDirectory(),
+                programEnvironment(), options_.terminal, false});
   } catch (const DosError&) {
     writeMessage("Cannot execute " + name);
   }

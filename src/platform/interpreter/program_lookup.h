@@ -3,6 +3,7 @@
 // that order, or only the extension the word gives.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,8 @@ enum class ProgramKind { COM, EXE, BAT };
 struct FoundProgram {
   std::string dosPath;  // absolute, in upper case: "C:\ORB\ORB.EXE"
   ProgramKind kind = ProgramKind::COM;
+  std::filesystem::path hostFile;  // where it lies on the host
+  bool inCurrentDirectory = false;  // found there, the word naming no directory
 };
 
 // A word with a drive or directory ("C:\ORB\ORB", "..\X") is looked up only

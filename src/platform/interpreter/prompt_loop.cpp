@@ -4,6 +4,9 @@ namespace platform::interpreter {
 
 void runPromptLoop(Interpreter& interpreter, InterpreterIo& io) {
   while (!interpreter.exited()) {
+    // The prompt and a line waiting in the type-ahead buffer go out with
+    // what the line shows first; a read from the terminal sends them.
+    io.holdOutput();
     interpreter.showPrompt();
     std::string typed;
     if (auto waiting = interpreter.typeAhead().takeLine()) {

@@ -72,13 +72,14 @@ int madeFitForLines(int fd) {
   return fd;
 }
 
-void writeAll(int fd, std::string_view text) {
+bool writeAll(int fd, std::string_view text) {
   while (!text.empty()) {
     const ssize_t n = ::write(fd, text.data(), text.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
+    if (n <= 0) return false;
     text.remove_prefix(static_cast<std::size_t>(n));
   }
+  return true;
 }
 
 }  // namespace
@@ -88,6 +89,7 @@ TerminalIo::TerminalIo()
       working_(madeFitForLines(STDIN_FILENO)),
       inputIsTerminal_(::isatty(STDIN_FILENO) != 0),
       outputIsTerminal_(::isatty(STDOUT_FILENO) != 0) {
+  modes_.ownerSendsReset = true;
   sigset_t interrupt;
   sigemptyset(&interrupt);
   sigaddset(&interrupt, SIGINT);
@@ -130,6 +132,7 @@ TerminalIo::TerminalIo()
 }
 
 TerminalIo::~TerminalIo() {
+  flush();
   if (startedGroup_ > 0) ::tcsetpgrp(STDIN_FILENO, startedGroup_);
   found_.apply();
   if (interruptFd_ >= 0) ::close(interruptFd_);
@@ -145,12 +148,29 @@ TerminalIo::~TerminalIo() {
 }
 
 void TerminalIo::write(std::string_view text) {
-  writeAll(STDOUT_FILENO, text);
+  // ESC, or CSI as one byte.
+  if (text.find_first_of("\x1b\x9b") != std::string_view::npos) modes_.changed = true;
+  send(text);
+}
+
+void TerminalIo::send(std::string_view text) {
+  unsent_ += text;
   column_ = columnAfter(column_, text);
+  if (!holding_) flush();
+}
+
+void TerminalIo::flush() {
+  holding_ = false;
+  const bool reset = modes_.resetPending && outputIsTerminal_;
+  modes_.resetPending = false;
+  if (reset) unsent_.insert(0, host::TERMINAL_MODES_RESET);
+  if (unsent_.empty()) return;
+  if (!writeAll(STDOUT_FILENO, unsent_) && reset) modes_.changed = true;
+  unsent_.clear();
 }
 
 void TerminalIo::clearScreen() {
-  if (outputIsTerminal_) write("\x1b[H\x1b[2J");
+  if (outputIsTerminal_) send("\x1b[H\x1b[2J");
   column_ = 0;
 }
 
@@ -171,6 +191,7 @@ void TerminalIo::readMore() {
 }
 
 LineInput TerminalIo::readLine(std::string_view typed) {
+  flush();
   return editing_ ? editLine(typed) : readPlainLine(typed);
 }
 
@@ -267,6 +288,7 @@ std::optional<std::uint8_t> TerminalIo::takePending() {
 }
 
 std::optional<std::uint8_t> TerminalIo::readKey() {
+  flush();
   if (auto key = takePending()) return key;
   if (ended_) return std::nullopt;
   if (!inputIsTerminal_) {

@@ -29,9 +29,17 @@ class TerminalIo final : public InterpreterIo {
   LineInput readLine(std::string_view typed) override;
   std::optional<std::uint8_t> readKey() override;
   bool takeInterrupt() override;
+  void holdOutput() override { holding_ = true; }
+  // Sends the reset a child's end left pending and what was held, in one
+  // write.
+  void flush() override;
 
   // The state children get: the terminal as found, made fit for line input.
   const host::TerminalState& childTerminal() const { return working_; }
+  // What children need to know of the terminal's modes: changed by any
+  // control sequence written here but those that only move the cursor or
+  // clear the screen.
+  host::TerminalModes& terminalModes() { return modes_; }
 
  private:
   std::optional<std::uint8_t> takePending();
@@ -39,9 +47,12 @@ class TerminalIo final : public InterpreterIo {
   LineInput editLine(std::string_view typed);
   LineInput readPlainLine(std::string_view typed);
   std::size_t screenWidth() const;
+  // Queues the text, and sends it unless output is held.
+  void send(std::string_view text);
 
   host::TerminalState found_;
   host::TerminalState working_;
+  host::TerminalModes modes_;
   bool inputIsTerminal_;
   bool outputIsTerminal_;
   // Lines are edited here (echo off) only when both ends are the terminal.
@@ -59,6 +70,8 @@ class TerminalIo final : public InterpreterIo {
   // own; 0 when we did not.
   pid_t startedGroup_ = 0;
   std::string pending_;  // bytes read but not yet taken
+  std::string unsent_;   // written but held
+  bool holding_ = false;
   bool ended_ = false;
 };
 

@@ -22,8 +22,7 @@ void echo(Interpreter& in, std::string_view tail) {
       return;
     }
   }
-  in.writeDosText(text);
-  in.writeLine("");
+  in.writeDosLine(text);
 }
 
 void cls(Interpreter& in, std::string_view) { in.clearScreen(); }

@@ -36,17 +36,22 @@ void cd(Interpreter& in, std::string_view tail) {
     in.writeLine(message::INVALID_DIRECTORY);
     return;
   }
-  if (!files.driveExists(path.drive)) {
-    in.writeLine(message::INVALID_DRIVE);
-    return;
-  }
   if (target.size() == 2 && target[1] == ':') {
+    if (!files.driveExists(path.drive)) {
+      in.writeLine(message::INVALID_DRIVE);
+      return;
+    }
     in.writeLine(files.currentDirectory(path.drive));
     return;
   }
+  // The drive is looked at only when the change fails.
   try {
     files.changeDirectory(target);
   } catch (const DosError& error) {
+    if (!files.driveExists(path.drive)) {
+      in.writeLine(message::INVALID_DRIVE);
+      return;
+    }
     rethrowCritical(in, error);
     in.writeLine(message::INVALID_DIRECTORY);
   }
