@@ -13,8 +13,6 @@ namespace {
 // The capabilities the header names like the description's members, read
 // before their names are freed for the members.
 const char* bellOfTerminal() { return bell; }
-int linesOfTerminal() { return lines; }
-int columnsOfTerminal() { return columns; }
 }  // namespace
 #undef lines
 #undef columns
@@ -141,8 +139,6 @@ TerminalDescription::Loaded TerminalDescription::load(const char* type) {
       if (letter < d.lineDrawing.size()) d.lineDrawing[letter] = pairs[i + 1];
     }
   }
-  d.lines = number(linesOfTerminal());
-  d.columns = number(columnsOfTerminal());
   d.backColorErase = back_color_erase;
   d.autoMargins = auto_right_margin;
   d.wrapPending = eat_newline_glitch;
@@ -152,6 +148,10 @@ TerminalDescription::Loaded TerminalDescription::load(const char* type) {
   d.ansi.rowAddress = d.rowAddress == "\x1b[%i%p1%dd";
   d.ansi.right = d.right == "\x1b[%p1%dC";
   d.ansi.left = d.left == "\x1b[%p1%dD";
+  d.ansi.colors16 = d.colorsAnsi &&
+                    d.foreground == "\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m" &&
+                    d.background == "\x1b[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m";
+  d.ansi.colors8 = d.colorsAnsi && d.foreground == "\x1b[3%p1%dm" && d.background == "\x1b[4%p1%dm";
   del_curterm(cur_term);
   set_curterm(current);
   if (d.cursorAddress.empty()) {
@@ -201,14 +201,22 @@ std::string TerminalDescription::erase(int n) const { return formatted(eraseChar
 
 std::string TerminalDescription::foregroundOf(int color) const {
   std::string& setting = foregrounds_[static_cast<std::size_t>(color & 15)];
-  if (setting.empty())
+  if (!setting.empty()) return setting;
+  if (ansi.colors16 || (ansi.colors8 && color < 8)) {
+    setting = host::ansi(color < 8 ? 30 + color : 90 + color - 8, 'm');
+  } else {
     setting = formatted(foreground, colorsAnsi ? color : swapRedBlue(color & 7) | (color & 8));
+  }
   return setting;
 }
 std::string TerminalDescription::backgroundOf(int color) const {
   std::string& setting = backgrounds_[static_cast<std::size_t>(color & 15)];
-  if (setting.empty())
+  if (!setting.empty()) return setting;
+  if (ansi.colors16 || (ansi.colors8 && color < 8)) {
+    setting = host::ansi(color < 8 ? 40 + color : 100 + color - 8, 'm');
+  } else {
     setting = formatted(background, colorsAnsi ? color : swapRedBlue(color & 7) | (color & 8));
+  }
   return setting;
 }
 

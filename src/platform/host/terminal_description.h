@@ -27,7 +27,6 @@ struct TerminalDescription {
   // The terminal's character for each VT100 line-drawing letter, 0 for none.
   std::array<char, 128> lineDrawing{};
   int colors = 0;
-  int lines = 0, columns = 0;  // from the description, when the terminal does not tell
   bool backColorErase = false;
   bool autoMargins = false;
   bool wrapPending = false;  // a character in the last column leaves the cursor there (xenl)
@@ -61,6 +60,8 @@ struct TerminalDescription {
   struct AnsiForms {
     bool cursorAddress = false, columnAddress = false, rowAddress = false;
     bool right = false, left = false;
+    bool colors16 = false;  // ESC [ 3n m, ESC [ 9n m and their backgrounds
+    bool colors8 = false;   // ESC [ 3n m and ESC [ 4n m
   } ansi;
 
  private:

@@ -162,8 +162,9 @@ void TerminalDisplay::takeTerminalSize() {
   }
   rows_ = environmentNumber("LINES");
   columns_ = environmentNumber("COLUMNS");
-  if (rows_ <= 0) rows_ = description_ && description_->lines > 0 ? description_->lines : 24;
-  if (columns_ <= 0) columns_ = description_ && description_->columns > 0 ? description_->columns : 80;
+  // A terminal that tells nothing is taken for the common size.
+  if (rows_ <= 0) rows_ = 24;
+  if (columns_ <= 0) columns_ = 80;
 }
 
 void TerminalDisplay::release() {
