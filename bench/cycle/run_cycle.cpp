@@ -233,6 +233,25 @@ void stop(pid_t pid) {
 
 // ---------------------------------------------------------------- processes
 
+// The machine's CPU time so far and the part of it the host took for others
+// (steal, on a virtual machine), in clock ticks.
+struct CpuTimes {
+  long long total = 0, stolen = 0;
+};
+
+CpuTimes machineCpuTimes() {
+  std::ifstream in("/proc/stat");
+  std::string label;
+  in >> label;
+  CpuTimes times;
+  long long value = 0;
+  for (int field = 0; field < 8 && in >> value; ++field) {
+    times.total += value;
+    if (field == 7) times.stolen = value;
+  }
+  return times;
+}
+
 std::vector<long long> procStatFields(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -597,6 +616,7 @@ int run(const Options& options) {
   std::printf("  %d rounds after %d warm-ups, medians; own cost = shell minus empty launcher, "
               "round by round\n\n", options.rounds, options.warmups);
   std::fflush(stdout);
+  const CpuTimes cpuBefore = machineCpuTimes();
 
   // The frame the empty launcher writes: the shell's own first frame.
   std::unique_ptr<Terminal> spare(Terminal::openPair());
@@ -737,6 +757,12 @@ int run(const Options& options) {
   std::printf("\nPointer moves, bytes each:");
   for (double b : moveBytes) std::printf(" %.0f", b);
   std::printf("\n");
+  // Time the host gave to others moves every figure in milliseconds.
+  const CpuTimes cpuAfter = machineCpuTimes();
+  const long long total = cpuAfter.total - cpuBefore.total;
+  if (total > 0)
+    std::printf("CPU time taken by the host for others during the run (steal): %.1f %%\n",
+                100.0 * static_cast<double>(cpuAfter.stolen - cpuBefore.stolen) / static_cast<double>(total));
   return 0;
 }
 
