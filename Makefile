@@ -5,7 +5,7 @@ FUZZ_BUILD ?= build-fuzz
 # Seconds each fuzz target runs in `make test`.
 FUZZ_SECONDS ?= 5
 FUZZ_TARGETS := data_file submenu_file logs password_record machine_conf batch_line \
-                key_decoder dos_path line_editor
+                key_decoder dos_path line_editor terminfo_entry
 JOBS       ?= $(shell nproc)
 PREFIX     ?= /usr/local
 DESTDIR    ?=

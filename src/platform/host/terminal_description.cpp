@@ -1,5 +1,7 @@
 #include "platform/host/terminal_description.h"
 
+#include "platform/host/terminfo_file.h"
+
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -9,11 +11,6 @@
 #include <curses.h>
 #include <term.h>
 
-namespace {
-// The capabilities the header names like the description's members, read
-// before their names are freed for the members.
-const char* bellOfTerminal() { return bell; }
-}  // namespace
 #undef lines
 #undef columns
 #undef bell
@@ -39,8 +36,6 @@ std::string withoutPadding(const char* text) {
   return out;
 }
 
-// The loaded description's strings and numbers are read where it keeps
-// them (looking one up by its name searches them all).
 std::string capability(const char* value) {
   if (!value || value == reinterpret_cast<const char*>(-1)) return {};
   return withoutPadding(value);
@@ -72,14 +67,103 @@ std::string ansi(int a, char final, int b = -1) {
   return text;
 }
 
+// The description from the capabilities a source gives by their numbers:
+// the entry's file, or the library's loaded terminal.
+template <typename Source>
+TerminalDescription describe(const Source& source) {
+  using E = TerminfoEntry;
+  auto text = [&source](int index) { return capability(source.string(index)); };
+  TerminalDescription d;
+  d.cursorAddress = text(E::CURSOR_ADDRESS);
+  d.columnAddress = text(E::COLUMN_ADDRESS);
+  d.rowAddress = text(E::ROW_ADDRESS);
+  d.right = text(E::PARM_RIGHT_CURSOR);
+  d.left = text(E::PARM_LEFT_CURSOR);
+  d.rightOne = text(E::CURSOR_RIGHT);
+  d.leftOne = text(E::CURSOR_LEFT);
+  d.downOne = text(E::CURSOR_DOWN);
+  d.clearScreen = text(E::CLEAR_SCREEN);
+  d.clearToLineEnd = text(E::CLR_EOL);
+  d.eraseCharacters = text(E::ERASE_CHARS);
+  d.attributesOff = text(E::EXIT_ATTRIBUTE_MODE);
+  d.bold = text(E::ENTER_BOLD_MODE);
+  d.blink = text(E::ENTER_BLINK_MODE);
+  d.reverse = text(E::ENTER_REVERSE_MODE);
+  d.foreground = text(E::SET_A_FOREGROUND);
+  d.background = text(E::SET_A_BACKGROUND);
+  if (d.foreground.empty() || d.background.empty()) {
+    d.foreground = text(E::SET_FOREGROUND);
+    d.background = text(E::SET_BACKGROUND);
+    d.colorsAnsi = false;
+  }
+  d.colors = d.foreground.empty() || d.background.empty() ? 0 : number(source.number(E::MAX_COLORS));
+  d.enterScreen = text(E::ENTER_CA_MODE);
+  d.leaveScreen = text(E::EXIT_CA_MODE);
+  d.cursorHidden = text(E::CURSOR_INVISIBLE);
+  d.cursorNormal = text(E::CURSOR_NORMAL);
+  d.keypadOff = text(E::KEYPAD_LOCAL);
+  d.metaOn = text(E::META_ON);
+  d.lineDrawingOn = text(E::ENTER_ALT_CHARSET_MODE);
+  d.lineDrawingOff = text(E::EXIT_ALT_CHARSET_MODE);
+  d.lineDrawingEnable = text(E::ENA_ACS);
+  d.autoMarginsOff = text(E::EXIT_AM_MODE);
+  d.autoMarginsOn = text(E::ENTER_AM_MODE);
+  d.bell = text(E::BELL);
+  if (!d.lineDrawingOn.empty()) {
+    const std::string pairs = text(E::ACS_CHARS);
+    for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
+      const auto letter = static_cast<unsigned char>(pairs[i]);
+      if (letter < d.lineDrawing.size()) d.lineDrawing[letter] = pairs[i + 1];
+    }
+  }
+  d.backColorErase = source.flag(E::BACK_COLOR_ERASE);
+  d.autoMargins = source.flag(E::AUTO_RIGHT_MARGIN);
+  d.wrapPending = source.flag(E::EAT_NEWLINE_GLITCH);
+  // The common forms, as most descriptions write them.
+  d.ansi.cursorAddress = d.cursorAddress == "\x1b[%i%p1%d;%p2%dH";
+  d.ansi.columnAddress = d.columnAddress == "\x1b[%i%p1%dG";
+  d.ansi.rowAddress = d.rowAddress == "\x1b[%i%p1%dd";
+  d.ansi.right = d.right == "\x1b[%p1%dC";
+  d.ansi.left = d.left == "\x1b[%p1%dD";
+  d.ansi.colors16 = d.colorsAnsi &&
+                    d.foreground == "\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m" &&
+                    d.background == "\x1b[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m";
+  d.ansi.colors8 = d.colorsAnsi && d.foreground == "\x1b[3%p1%dm" && d.background == "\x1b[4%p1%dm";
+  return d;
+}
+
+// The terminal the library has loaded, read where it keeps the capabilities
+// (looking one up by its name searches them all).
+struct LibraryTerminal {
+  const char* string(int index) const { return CUR Strings[index]; }
+  int number(int index) const { return CUR Numbers[index]; }
+  bool flag(int index) const { return CUR Booleans[index] == 1; }
+};
+
+TerminalDescription::Loaded placeable(TerminalDescription description, const char* type) {
+  TerminalDescription::Loaded loaded;
+  if (description.cursorAddress.empty()) {
+    loaded.problem = std::string("the terminal type '") + type + "' cannot place the cursor" + WANTED;
+    return loaded;
+  }
+  loaded.description = std::move(description);
+  return loaded;
+}
+
 }  // namespace
 
 TerminalDescription::Loaded TerminalDescription::load(const char* type) {
-  Loaded loaded;
   if (!type || !*type) {
+    Loaded loaded;
     loaded.problem = std::string("TERM is not set") + WANTED;
     return loaded;
   }
+  if (const auto entry = TerminfoEntry::find(type)) return placeable(describe(*entry), type);
+  return loadFromLibrary(type);
+}
+
+TerminalDescription::Loaded TerminalDescription::loadFromLibrary(const char* type) {
+  Loaded loaded;
   const std::string quoted = std::string("the terminal type '") + type + "'";
   // Reading a description replaces the current one; put it back.
   TERMINAL* current = cur_term;
@@ -96,70 +180,10 @@ TerminalDescription::Loaded TerminalDescription::load(const char* type) {
     set_curterm(current);
     return loaded;
   }
-  TerminalDescription d;
-  d.cursorAddress = capability(cursor_address);
-  d.columnAddress = capability(column_address);
-  d.rowAddress = capability(row_address);
-  d.right = capability(parm_right_cursor);
-  d.left = capability(parm_left_cursor);
-  d.rightOne = capability(cursor_right);
-  d.leftOne = capability(cursor_left);
-  d.downOne = capability(cursor_down);
-  d.clearScreen = capability(clear_screen);
-  d.clearToLineEnd = capability(clr_eol);
-  d.eraseCharacters = capability(erase_chars);
-  d.attributesOff = capability(exit_attribute_mode);
-  d.bold = capability(enter_bold_mode);
-  d.blink = capability(enter_blink_mode);
-  d.reverse = capability(enter_reverse_mode);
-  d.foreground = capability(set_a_foreground);
-  d.background = capability(set_a_background);
-  if (d.foreground.empty() || d.background.empty()) {
-    d.foreground = capability(set_foreground);
-    d.background = capability(set_background);
-    d.colorsAnsi = false;
-  }
-  d.colors = d.foreground.empty() || d.background.empty() ? 0 : number(max_colors);
-  d.enterScreen = capability(enter_ca_mode);
-  d.leaveScreen = capability(exit_ca_mode);
-  d.cursorHidden = capability(cursor_invisible);
-  d.cursorNormal = capability(cursor_normal);
-  d.keypadOff = capability(keypad_local);
-  d.metaOn = capability(meta_on);
-  d.lineDrawingOn = capability(enter_alt_charset_mode);
-  d.lineDrawingOff = capability(exit_alt_charset_mode);
-  d.lineDrawingEnable = capability(ena_acs);
-  d.autoMarginsOff = capability(exit_am_mode);
-  d.autoMarginsOn = capability(enter_am_mode);
-  d.bell = capability(bellOfTerminal());
-  if (!d.lineDrawingOn.empty()) {
-    const std::string pairs = capability(acs_chars);
-    for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
-      const auto letter = static_cast<unsigned char>(pairs[i]);
-      if (letter < d.lineDrawing.size()) d.lineDrawing[letter] = pairs[i + 1];
-    }
-  }
-  d.backColorErase = back_color_erase;
-  d.autoMargins = auto_right_margin;
-  d.wrapPending = eat_newline_glitch;
-  // The common forms, as most descriptions write them.
-  d.ansi.cursorAddress = d.cursorAddress == "\x1b[%i%p1%d;%p2%dH";
-  d.ansi.columnAddress = d.columnAddress == "\x1b[%i%p1%dG";
-  d.ansi.rowAddress = d.rowAddress == "\x1b[%i%p1%dd";
-  d.ansi.right = d.right == "\x1b[%p1%dC";
-  d.ansi.left = d.left == "\x1b[%p1%dD";
-  d.ansi.colors16 = d.colorsAnsi &&
-                    d.foreground == "\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m" &&
-                    d.background == "\x1b[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m";
-  d.ansi.colors8 = d.colorsAnsi && d.foreground == "\x1b[3%p1%dm" && d.background == "\x1b[4%p1%dm";
+  TerminalDescription description = describe(LibraryTerminal{});
   del_curterm(cur_term);
   set_curterm(current);
-  if (d.cursorAddress.empty()) {
-    loaded.problem = quoted + " cannot place the cursor" + WANTED;
-    return loaded;
-  }
-  loaded.description = std::move(d);
-  return loaded;
+  return placeable(std::move(description), type);
 }
 
 std::string TerminalDescription::moveTo(int row, int column) const {

@@ -36,6 +36,9 @@ struct TerminalDescription {
   // placement).
   struct Loaded;
   static Loaded load(const char* type);
+  // The same through the terminfo library alone: load() reads the entry's
+  // file itself, and goes to the library for an entry it does not find.
+  static Loaded loadFromLibrary(const char* type);
 
   // The parameterised strings with their values put in; rows and columns
   // count from 1. Empty when the terminal lacks the string.
@@ -62,7 +65,10 @@ struct TerminalDescription {
     bool right = false, left = false;
     bool colors16 = false;  // ESC [ 3n m, ESC [ 9n m and their backgrounds
     bool colors8 = false;   // ESC [ 3n m and ESC [ 4n m
+    friend bool operator==(const AnsiForms&, const AnsiForms&) = default;
   } ansi;
+
+  friend bool operator==(const TerminalDescription&, const TerminalDescription&) = default;
 
  private:
   // The colour settings, made once each.
