@@ -223,25 +223,24 @@ int TerminalDescription::leftBySize(int n) const {
 
 std::string TerminalDescription::erase(int n) const { return formatted(eraseCharacters, n); }
 
-std::string TerminalDescription::foregroundOf(int color) const {
-  std::string& setting = foregrounds_[static_cast<std::size_t>(color & 15)];
-  if (!setting.empty()) return setting;
+// A colour setting, made once: the common form (ESC [ base+n m, bright
+// ones at brightBase) put together here, any other through the library.
+const std::string& TerminalDescription::colorSetting(std::string& made, const std::string& format,
+                                                     int base, int brightBase, int color) const {
+  if (!made.empty()) return made;
   if (ansi.colors16 || (ansi.colors8 && color < 8)) {
-    setting = host::ansi(color < 8 ? 30 + color : 90 + color - 8, 'm');
+    made = host::ansi(color < 8 ? base + color : brightBase + color - 8, 'm');
   } else {
-    setting = formatted(foreground, colorsAnsi ? color : swapRedBlue(color & 7) | (color & 8));
+    made = formatted(format, colorsAnsi ? color : swapRedBlue(color & 7) | (color & 8));
   }
-  return setting;
+  return made;
+}
+
+std::string TerminalDescription::foregroundOf(int color) const {
+  return colorSetting(foregrounds_[static_cast<std::size_t>(color & 15)], foreground, 30, 90, color);
 }
 std::string TerminalDescription::backgroundOf(int color) const {
-  std::string& setting = backgrounds_[static_cast<std::size_t>(color & 15)];
-  if (!setting.empty()) return setting;
-  if (ansi.colors16 || (ansi.colors8 && color < 8)) {
-    setting = host::ansi(color < 8 ? 40 + color : 100 + color - 8, 'm');
-  } else {
-    setting = formatted(background, colorsAnsi ? color : swapRedBlue(color & 7) | (color & 8));
-  }
-  return setting;
+  return colorSetting(backgrounds_[static_cast<std::size_t>(color & 15)], background, 40, 100, color);
 }
 
 }  // namespace platform::host

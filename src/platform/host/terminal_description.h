@@ -71,6 +71,8 @@ struct TerminalDescription {
   friend bool operator==(const TerminalDescription&, const TerminalDescription&) = default;
 
  private:
+  const std::string& colorSetting(std::string& made, const std::string& format, int base,
+                                  int brightBase, int color) const;
   // The colour settings, made once each.
   mutable std::array<std::string, 16> foregrounds_, backgrounds_;
 };
