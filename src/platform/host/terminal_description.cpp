@@ -84,7 +84,6 @@ TerminalDescription describe(const Source& source) {
   d.downOne = text(E::CURSOR_DOWN);
   d.clearScreen = text(E::CLEAR_SCREEN);
   d.clearToLineEnd = text(E::CLR_EOL);
-  d.eraseCharacters = text(E::ERASE_CHARS);
   d.attributesOff = text(E::EXIT_ATTRIBUTE_MODE);
   d.bold = text(E::ENTER_BOLD_MODE);
   d.blink = text(E::ENTER_BLINK_MODE);
@@ -221,7 +220,6 @@ int TerminalDescription::leftBySize(int n) const {
   return ansi.left ? 3 + digits(n) : static_cast<int>(leftBy(n).size());
 }
 
-std::string TerminalDescription::erase(int n) const { return formatted(eraseCharacters, n); }
 
 // A colour setting, made once: the common form (ESC [ base+n m, bright
 // ones at brightBase) put together here, any other through the library.

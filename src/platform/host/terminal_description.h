@@ -13,7 +13,7 @@ struct TerminalDescription {
   // Cursor: absolute, by column or row alone, and relative.
   std::string cursorAddress, columnAddress, rowAddress;
   std::string right, left, rightOne, leftOne, downOne;
-  std::string clearScreen, clearToLineEnd, eraseCharacters;
+  std::string clearScreen, clearToLineEnd;
   std::string attributesOff, bold, blink, reverse;
   std::string foreground, background;  // ANSI numbering (setaf/setab)
   bool colorsAnsi = true;              // else setf/setb, whose numbering puts blue before red
@@ -47,7 +47,6 @@ struct TerminalDescription {
   std::string toRow(int row) const;
   std::string rightBy(int n) const;
   std::string leftBy(int n) const;
-  std::string erase(int n) const;
   std::string foregroundOf(int color) const;
   std::string backgroundOf(int color) const;
   // Their sizes, without making them where the form is known.

@@ -20,7 +20,7 @@ class TerminfoEntry {
                        CURSOR_ADDRESS = 10, CURSOR_DOWN = 11, CURSOR_INVISIBLE = 13, CURSOR_LEFT = 14,
                        CURSOR_NORMAL = 16, CURSOR_RIGHT = 17, ENTER_ALT_CHARSET_MODE = 25,
                        ENTER_BLINK_MODE = 26, ENTER_BOLD_MODE = 27, ENTER_CA_MODE = 28,
-                       ENTER_REVERSE_MODE = 34, ERASE_CHARS = 37, EXIT_ALT_CHARSET_MODE = 38,
+                       ENTER_REVERSE_MODE = 34, EXIT_ALT_CHARSET_MODE = 38,
                        EXIT_ATTRIBUTE_MODE = 39, EXIT_CA_MODE = 40, KEYPAD_LOCAL = 88, META_ON = 102,
                        PARM_LEFT_CURSOR = 111, PARM_RIGHT_CURSOR = 112, ROW_ADDRESS = 127,
                        ACS_CHARS = 146, ENTER_AM_MODE = 151, EXIT_AM_MODE = 152, ENA_ACS = 155,
