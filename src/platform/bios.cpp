@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/dos_error.h"
+#include "platform/full_reads.h"
 #include "platform/file_writer.h"
 
 namespace platform {
@@ -39,15 +40,9 @@ KeyboardBufferImage KeyboardBufferFile::read() const {
   if (fd < 0) return image;
   // One byte more than a buffer holds tells a longer file from a whole one.
   std::array<std::uint8_t, SIZE + 1> bytes{};
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
+  const ssize_t done = readFull(fd, bytes.data(), bytes.size());
   ::close(fd);
-  if (done != SIZE) return image;
+  if (done != static_cast<ssize_t>(SIZE)) return image;
   const auto head = static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
   const auto tail = static_cast<std::uint16_t>(bytes[2] | (bytes[3] << 8));
   for (std::size_t i = 0; i < image.slots.size(); ++i) image.slots[i] = bytes[4 + i];

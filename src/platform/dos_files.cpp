@@ -15,6 +15,7 @@
 
 #include "platform/dos_error.h"
 #include "platform/dos_name.h"
+#include "platform/full_reads.h"
 
 namespace fs = std::filesystem;
 
@@ -459,18 +460,9 @@ std::string DosFiles::readBytes(std::string_view dosPath, std::uintmax_t offset,
   const std::uintmax_t size = found.size;
   if (offset >= size) return out;
   out.resize(static_cast<std::size_t>(std::min<std::uintmax_t>(count, size - offset)));
-  std::size_t done = 0;
-  while (done < out.size()) {
-    const ssize_t n = ::pread(file.fd, out.data() + done, out.size() - done,
-                              static_cast<off_t>(offset + done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throwHostError(name, errno);
-    }
-    if (n == 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  out.resize(done);
+  const ssize_t done = preadFull(file.fd, out.data(), out.size(), static_cast<off_t>(offset));
+  if (done < 0) throwHostError(name, errno);
+  out.resize(static_cast<std::size_t>(done));
   return out;
 }
 

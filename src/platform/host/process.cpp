@@ -257,6 +257,13 @@ std::vector<char*> pointers(const std::vector<std::string>& strings) {
   return out;
 }
 
+// The program's name and its arguments, as exec hands them on.
+std::vector<std::string> argumentVector(const ProcessRequest& request) {
+  std::vector<std::string> argv{request.program.string()};
+  argv.insert(argv.end(), request.arguments.begin(), request.arguments.end());
+  return argv;
+}
+
 // Waits for the child to end; one that stops goes on in the foreground.
 int waitForChild(pid_t pid, const ForegroundGroup& foreground) {
   int status = 0;
@@ -289,8 +296,7 @@ void TerminalState::apply() const {
 }
 
 int runProcess(const ProcessRequest& request) {
-  std::vector<std::string> argv{request.program.string()};
-  argv.insert(argv.end(), request.arguments.begin(), request.arguments.end());
+  const std::vector<std::string> argv = argumentVector(request);
   const auto argvPointers = pointers(argv);
   const auto envPointers = pointers(request.environment);
 
@@ -369,8 +375,7 @@ std::optional<StandbyProgram> StandbyProgram::start(const ProcessRequest& reques
   // Its own group, for the terminal's foreground when its turn comes (the
   // program running now holds the foreground).
   standby.ownGroup_ = request.terminal && request.terminal->isTerminal();
-  std::vector<std::string> argv{request.program.string()};
-  argv.insert(argv.end(), request.arguments.begin(), request.arguments.end());
+  const std::vector<std::string> argv = argumentVector(request);
   std::vector<std::string> envp = request.environment;
   envp.push_back(std::string(STANDBY_VARIABLE) + "=" + std::to_string(STDERR_FILENO + 1));
   const auto argvPointers = pointers(argv);

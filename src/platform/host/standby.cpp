@@ -1,5 +1,7 @@
 #include "platform/host/standby.h"
 
+#include "platform/full_reads.h"
+
 #include <elf.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -17,16 +19,7 @@ constexpr std::string_view MARK_NAME{"DOSRUN.", 8};  // with its terminating zer
 constexpr std::uint32_t MARK_TYPE = 1;
 
 bool readAt(int fd, void* into, std::size_t size, off_t at) {
-  auto* bytes = static_cast<char*>(into);
-  while (size > 0) {
-    const ssize_t n = ::pread(fd, bytes, size, at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes += n;
-    size -= static_cast<std::size_t>(n);
-    at += n;
-  }
-  return true;
+  return preadFull(fd, into, size, at) == static_cast<ssize_t>(size);
 }
 
 bool notesHoldMark(const char* notes, std::size_t size) {

@@ -10,9 +10,8 @@
 #define NCURSES_NOMACROS 1
 #include <curses.h>
 #include <term.h>
-
-#undef lines
-#undef columns
+// A capability name the header makes a macro of, and the description names
+// a member after.
 #undef bell
 
 namespace platform::host {

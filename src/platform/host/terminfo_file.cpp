@@ -1,5 +1,7 @@
 #include "platform/host/terminfo_file.h"
 
+#include "platform/full_reads.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,15 +34,9 @@ std::optional<std::string> readWhole(const std::string& path) {
   std::string bytes;
   if (::fstat(fd, &file) == 0 && S_ISREG(file.st_mode))
     bytes.resize(std::min(static_cast<std::size_t>(file.st_size), MOST_BYTES));
-  std::size_t size = 0;
-  while (size < bytes.size()) {
-    const ssize_t n = ::read(fd, bytes.data() + size, bytes.size() - size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    size += static_cast<std::size_t>(n);
-  }
+  const ssize_t size = readFull(fd, bytes.data(), bytes.size());
   ::close(fd);
-  bytes.resize(size);
+  bytes.resize(size < 0 ? 0 : static_cast<std::size_t>(size));
   return bytes;
 }
 
